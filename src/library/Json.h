@@ -1,0 +1,80 @@
+#pragma once
+
+// The stored JSON form shared by every record: compact UTF-8 with keys in
+// declaration order, optional keys written only when present, strict reading.
+// Encoders throw JsonEncodingError (a non-finite number); decoders throw
+// JsonDecodingError, which fails the record and every record holding it.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+
+using Json = nlohmann::ordered_json;
+
+struct JsonEncodingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct JsonDecodingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+namespace json {
+
+// Text form: compact, non-ASCII written directly.
+QByteArray dump(const Json& value);
+// Throws JsonDecodingError on malformed text.
+Json parse(const QByteArray& bytes);
+
+// Writers.
+Json fromDouble(double value);  // throws JsonEncodingError when not finite
+Json fromString(const QString& value);
+Json fromUuid(const QUuid& value);  // upper-case 36-character text
+Json fromUrl(const QUrl& value);    // absolute string, percent-escaped
+Json fromBytes(const QByteArray& value);  // standard base64 with padding
+
+// Fields of an object: a required field must be present and not null; an
+// optional one gives nullptr when absent or null.
+const Json& required(const Json& object, const char* key);
+const Json* optional(const Json& object, const char* key);
+void requireObject(const Json& value);
+
+// Readers; each throws JsonDecodingError on a wrong type or an unusable value.
+double toDouble(const Json& value);  // any JSON number
+bool toBool(const Json& value);      // only true and false
+qint64 toInteger(const Json& value); // a whole JSON number
+QString toString(const Json& value);
+QUuid toUuid(const Json& value);
+QUrl toUrl(const Json& value);
+QByteArray toBytes(const Json& value);
+
+// Enumerations stored by raw value: `fromRaw` gives nullopt for unknown text.
+template <typename Enum, typename FromRaw>
+Enum toEnum(const Json& value, FromRaw fromRaw) {
+    const std::optional<Enum> parsed = fromRaw(toString(value));
+    if (!parsed) throw JsonDecodingError("unknown raw value");
+    return *parsed;
+}
+
+// Optional fields in one line each: writes the key only when `value` holds one.
+template <typename T, typename Write>
+void putOptional(Json& object, const char* key, const std::optional<T>& value, Write write) {
+    if (value) object[key] = write(*value);
+}
+template <typename T, typename Read>
+std::optional<T> getOptional(const Json& object, const char* key, Read read) {
+    const Json* field = optional(object, key);
+    if (!field) return std::nullopt;
+    return read(*field);
+}
+
+// Dates are seconds since 2001-01-01 00:00:00 UTC.
+constexpr double unixTimeOfReferenceDate = 978307200.0;
+double nowSinceReferenceDate();
+
+}  // namespace json
