@@ -24,13 +24,21 @@ Json fromDouble(double value) {
     return value;
 }
 
-Json fromString(const QString& value) { return value.toStdString(); }
+Json fromString(const QString& value) {
+    return value.toStdString();
+}
 
-Json fromUuid(const QUuid& value) { return value.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+Json fromUuid(const QUuid& value) {
+    return value.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
 
-Json fromUrl(const QUrl& value) { return value.toString(QUrl::FullyEncoded).toStdString(); }
+Json fromUrl(const QUrl& value) {
+    return value.toString(QUrl::FullyEncoded).toStdString();
+}
 
-Json fromBytes(const QByteArray& value) { return value.toBase64().toStdString(); }
+Json fromBytes(const QByteArray& value) {
+    return value.toBase64().toStdString();
+}
 
 void requireObject(const Json& value) {
     if (!value.is_object()) throw JsonDecodingError("expected an object");

@@ -6,6 +6,7 @@
 // JsonDecodingError, which fails the record and every record holding it.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -34,9 +35,17 @@ Json parse(const QByteArray& bytes);
 // Writers.
 Json fromDouble(double value);  // throws JsonEncodingError when not finite
 Json fromString(const QString& value);
-Json fromUuid(const QUuid& value);  // upper-case 36-character text
-Json fromUrl(const QUrl& value);    // absolute string, percent-escaped
+Json fromUuid(const QUuid& value);        // upper-case 36-character text
+Json fromUrl(const QUrl& value);          // absolute string, percent-escaped
 Json fromBytes(const QByteArray& value);  // standard base64 with padding
+inline Json fromBool(bool value) {
+    return Json(value);
+}
+// An enumeration by its raw value (`rawValue(value)` found beside the type).
+template <typename Enum>
+Json fromEnum(Enum value) {
+    return fromString(rawValue(value));
+}
 
 // Fields of an object: a required field must be present and not null; an
 // optional one gives nullptr when absent or null.
@@ -45,9 +54,9 @@ const Json* optional(const Json& object, const char* key);
 void requireObject(const Json& value);
 
 // Readers; each throws JsonDecodingError on a wrong type or an unusable value.
-double toDouble(const Json& value);  // any JSON number
-bool toBool(const Json& value);      // only true and false
-qint64 toInteger(const Json& value); // a whole JSON number
+double toDouble(const Json& value);   // any JSON number
+bool toBool(const Json& value);       // only true and false
+qint64 toInteger(const Json& value);  // a whole JSON number
 QString toString(const Json& value);
 QUuid toUuid(const Json& value);
 QUrl toUrl(const Json& value);
@@ -71,6 +80,22 @@ std::optional<T> getOptional(const Json& object, const char* key, Read read) {
     const Json* field = optional(object, key);
     if (!field) return std::nullopt;
     return read(*field);
+}
+
+// Lists of records, each with its own toJson and fromJson.
+template <typename T>
+Json arrayOf(const QList<T>& records) {
+    Json array = Json::array();
+    for (const T& record : records) array.push_back(record.toJson());
+    return array;
+}
+template <typename T>
+QList<T> listOf(const Json& value) {
+    if (!value.is_array()) throw JsonDecodingError("expected an array");
+    QList<T> records;
+    records.reserve(qsizetype(value.size()));
+    for (const Json& element : value) records.append(T::fromJson(element));
+    return records;
 }
 
 // Dates are seconds since 2001-01-01 00:00:00 UTC.

@@ -6,7 +6,7 @@
 // The one error that carries a failure to the operator: a complete Chinese
 // sentence. A QException, so that it survives being passed through a QFuture.
 class ShowError : public QException {
-public:
+  public:
     explicit ShowError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
     const QString& message() const { return message_; }
@@ -15,7 +15,7 @@ public:
     void raise() const override { throw *this; }
     ShowError* clone() const override { return new ShowError(*this); }
 
-private:
+  private:
     QString message_;
     QByteArray utf8_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "library/Json.h"
+#include "library/Project.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class Preferences;
+
+// The whole persistent library: every project and the one being edited.
+// Every member has an initializer, so designated initializers may leave any out.
+struct LibraryState {
+    QList<Project> projects{};
+    QUuid selected{};
+
+    Json toJson() const;
+    static LibraryState fromJson(const Json& json);
+
+    // The preferences keys of the stored library, its backup and the file
+    // list of the older release that is migrated into a first project.
+    static constexpr const char* storeKey = "orvane.projects.v2";
+    static constexpr const char* backupKey = "orvane.backup22";
+    static constexpr const char* legacyKey = "orvane.filePaths.v1";
+
+    // The stored library, else its backup, else a new project made from the
+    // legacy file list. Always usable: at least one project, `selected` names
+    // one of them. Never fails and never writes.
+    static LibraryState load(const Preferences& defaults);
+
+    // Stores the library whole, keeping the previous, different and readable
+    // stored library as the backup, and writes the store through. Gives
+    // nothing when saved, else the sentence for the operator; a library that
+    // cannot be encoded writes nothing at all.
+    [[nodiscard]] std::optional<QString> save(Preferences& defaults) const;
+};

@@ -1,0 +1,93 @@
+// Loading and saving the library on the preferences store.
+
+#include "library/LibraryState.h"
+
+#include "platform/Preferences.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<LibraryState> decoded(const QByteArray& bytes) {
+    try {
+        return LibraryState::fromJson(json::parse(bytes));
+    } catch (const JsonDecodingError&) {
+        return std::nullopt;
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The bytes under `key` when it holds a data value.
+std::optional<QByteArray> storedBytes(const Preferences& defaults, const char* key) {
+    const QVariant value = defaults.value(QString::fromLatin1(key));
+    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return value.toByteArray();
+}
+
+// A stored library whose selection names one of its projects.
+std::optional<LibraryState> usable(const Preferences& defaults, const char* key) {
+    const std::optional<QByteArray> bytes = storedBytes(defaults, key);
+    if (!bytes) return std::nullopt;
+    std::optional<LibraryState> state = decoded(*bytes);
+    if (!state) return std::nullopt;
+    const bool selects = std::any_of(state->projects.begin(), state->projects.end(),
+                                     [&state](const Project& project) { return project.id == state->selected; });
+    if (!selects) return std::nullopt;
+    return state;
+}
+
+// The legacy value is a list of strings; the text store gives a one-element
+// list back as a plain string. Anything else counts as no list.
+QStringList legacyPaths(const Preferences& defaults) {
+    const QVariant value = defaults.value(QString::fromLatin1(LibraryState::legacyKey));
+    switch (value.typeId()) {
+        case QMetaType::QStringList:
+            return value.toStringList();
+        case QMetaType::QString:
+            return {value.toString()};
+        case QMetaType::QVariantList: {
+            QStringList paths;
+            for (const QVariant& element : value.toList()) {
+                if (element.typeId() != QMetaType::QString) return {};
+                paths.append(element.toString());
+            }
+            return paths;
+        }
+        default:
+            return {};
+    }
+}
+
+LibraryState migrated(const QStringList& paths) {
+    Project project{.name = QStringLiteral("我的项目")};
+    for (const QString& path : paths)
+        project.clips.append(Clip{.url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(path))});
+    const QUuid selected = project.id;
+    return LibraryState{.projects = {project}, .selected = selected};
+}
+
+}  // namespace
+
+LibraryState LibraryState::load(const Preferences& defaults) {
+    if (std::optional<LibraryState> state = usable(defaults, storeKey)) return *state;
+    if (std::optional<LibraryState> state = usable(defaults, backupKey)) return *state;
+    return migrated(legacyPaths(defaults));
+}
+
+std::optional<QString> LibraryState::save(Preferences& defaults) const {
+    QByteArray bytes;
+    try {
+        bytes = json::dump(toJson());
+    } catch (const JsonEncodingError&) {
+        return QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
+    }
+    const std::optional<QByteArray> previous = storedBytes(defaults, storeKey);
+    if (previous && *previous != bytes && decoded(*previous))
+        defaults.setValue(QString::fromLatin1(backupKey), *previous);
+    defaults.setValue(QString::fromLatin1(storeKey), bytes);
+    if (!defaults.sync()) return QStringLiteral("资料库未能写入磁盘，请检查磁盘空间与权限。");
+    return std::nullopt;
+}

@@ -1,0 +1,71 @@
+#include "library/Project.h"
+
+#include <algorithm>
+#include <cmath>
+
+PhotoFit Project::fit(const Clip& clip) const {
+    if (clip.shelf() != Shelf::album) return PhotoFit::fit;
+    return clip.framingMode.value_or(photoFit.value_or(PhotoFit::automatic));
+}
+
+double Project::interval() const {
+    if (!albumSeconds) return 5;
+    if (std::isnan(*albumSeconds)) return 1;
+    return std::clamp(*albumSeconds, 1.0, 3600.0);
+}
+
+std::optional<Clip> Project::home() const {
+    if (!homeID) return std::nullopt;
+    const auto found =
+        std::find_if(clips.begin(), clips.end(), [this](const Clip& clip) { return clip.id == *homeID; });
+    if (found == clips.end()) return std::nullopt;
+    return *found;
+}
+
+QList<Clip> Project::items(Shelf shelf) const {
+    QList<Clip> shelved;
+    for (const Clip& clip : clips)
+        if (clip.shelf() == shelf) shelved.append(clip);
+    return shelved;
+}
+
+QList<Cue> Project::sequence() const {
+    return cues.value_or(QList<Cue>());
+}
+
+Json Project::toJson() const {
+    Json object = Json::object();
+    object["id"] = json::fromUuid(id);
+    object["name"] = json::fromString(name);
+    object["clips"] = json::arrayOf(clips);
+    object["wraps"] = wraps;
+    json::putOptional(object, "homeID", homeID, json::fromUuid);
+    json::putOptional(object, "albumSeconds", albumSeconds, json::fromDouble);
+    json::putOptional(object, "blurFill", blurFill, json::fromBool);
+    json::putOptional(object, "photoFit", photoFit, json::fromEnum<PhotoFit>);
+    json::putOptional(object, "cues", cues, json::arrayOf<Cue>);
+    json::putOptional(object, "venue", venue, json::fromString);
+    json::putOptional(object, "ratio", ratio, json::fromDouble);
+    json::putOptional(object, "safeInset", safeInset, json::fromDouble);
+    json::putOptional(object, "fallback", fallback, json::fromBool);
+    return object;
+}
+
+Project Project::fromJson(const Json& json) {
+    return Project{
+        .id = json::toUuid(json::required(json, "id")),
+        .name = json::toString(json::required(json, "name")),
+        .clips = json::listOf<Clip>(json::required(json, "clips")),
+        .wraps = json::toBool(json::required(json, "wraps")),
+        .homeID = json::getOptional<QUuid>(json, "homeID", json::toUuid),
+        .albumSeconds = json::getOptional<double>(json, "albumSeconds", json::toDouble),
+        .blurFill = json::getOptional<bool>(json, "blurFill", json::toBool),
+        .photoFit = json::getOptional<PhotoFit>(
+            json, "photoFit", [](const Json& value) { return json::toEnum<PhotoFit>(value, photoFitFromRawValue); }),
+        .cues = json::getOptional<QList<Cue>>(json, "cues", json::listOf<Cue>),
+        .venue = json::getOptional<QString>(json, "venue", json::toString),
+        .ratio = json::getOptional<double>(json, "ratio", json::toDouble),
+        .safeInset = json::getOptional<double>(json, "safeInset", json::toDouble),
+        .fallback = json::getOptional<bool>(json, "fallback", json::toBool),
+    };
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "library/Clip.h"
+#include "library/Cue.h"
+#include "library/Json.h"
+#include "library/PhotoFit.h"
+#include "library/Shelf.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One wedding: its material, running order and screen settings.
+// Every member has an initializer, so designated initializers may leave any out.
+struct Project {
+    QUuid id = QUuid::createUuid();
+    QString name{};
+    QList<Clip> clips{};  // library order; the shelves are views of this one list
+    bool wraps = true;    // stepping past the last item returns to the first
+    std::optional<QUuid> homeID{};
+    std::optional<double> albumSeconds{};
+    std::optional<bool> blurFill{};
+    std::optional<PhotoFit> photoFit{};
+    std::optional<QList<Cue>> cues{};
+    std::optional<QString> venue{};
+    std::optional<double> ratio{};      // guest screen width over height, while none is attached
+    std::optional<double> safeInset{};  // percent per side
+    std::optional<bool> fallback{};     // absent counts as true
+
+    // How the clip is framed: album photos by their own framing, else the
+    // project's, else automatic; every other shelf fits.
+    PhotoFit fit(const Clip& clip) const;
+    // Seconds per album photo: 5 when unset, else clamped to 1...3600.
+    double interval() const;
+    // The clip named by homeID, if it is still there.
+    std::optional<Clip> home() const;
+    // The shelf's clips in library order.
+    QList<Clip> items(Shelf shelf) const;
+    // The running order; empty when there is none.
+    QList<Cue> sequence() const;
+
+    Json toJson() const;
+    static Project fromJson(const Json& json);
+};

@@ -1,0 +1,5 @@
+#include "library/Target.h"
+
+QString Target::title() const {
+    return cue ? cue->name : clip.title();
+}
