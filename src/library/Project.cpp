@@ -42,6 +42,7 @@ Json Project::toJson() const {
     json::putOptional(object, "homeID", homeID, json::fromUuid);
     json::putOptional(object, "albumSeconds", albumSeconds, json::fromDouble);
     json::putOptional(object, "blurFill", blurFill, json::fromBool);
+    json::putOptional(object, "raffle", raffle, [](const Raffle& value) { return value.toJson(); });
     json::putOptional(object, "photoFit", photoFit, json::fromEnum<PhotoFit>);
     json::putOptional(object, "cues", cues, json::arrayOf<Cue>);
     json::putOptional(object, "venue", venue, json::fromString);
@@ -60,6 +61,7 @@ Project Project::fromJson(const Json& json) {
         .homeID = json::getOptional<QUuid>(json, "homeID", json::toUuid),
         .albumSeconds = json::getOptional<double>(json, "albumSeconds", json::toDouble),
         .blurFill = json::getOptional<bool>(json, "blurFill", json::toBool),
+        .raffle = json::getOptional<Raffle>(json, "raffle", Raffle::fromJson),
         .photoFit = json::getOptional<PhotoFit>(
             json, "photoFit", [](const Json& value) { return json::toEnum<PhotoFit>(value, photoFitFromRawValue); }),
         .cues = json::getOptional<QList<Cue>>(json, "cues", json::listOf<Cue>),

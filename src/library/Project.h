@@ -5,6 +5,7 @@
 #include "library/Json.h"
 #include "library/PhotoFit.h"
 #include "library/Shelf.h"
+#include "raffle/Raffle.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,7 @@ struct Project {
     std::optional<QUuid> homeID{};
     std::optional<double> albumSeconds{};
     std::optional<bool> blurFill{};
+    std::optional<Raffle> raffle{};
     std::optional<PhotoFit> photoFit{};
     std::optional<QList<Cue>> cues{};
     std::optional<QString> venue{};

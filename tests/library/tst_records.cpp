@@ -77,6 +77,7 @@ class RecordsTest : public QObject {
                         .homeID = QUuid::createUuid(),
                         .albumSeconds = 4,
                         .blurFill = true,
+                        .raffle = Raffle(),
                         .photoFit = PhotoFit::fit,
                         .cues = QList<Cue>{},
                         .venue = QStringLiteral("宴会厅"),
@@ -84,8 +85,8 @@ class RecordsTest : public QObject {
                         .safeInset = 3,
                         .fallback = false};
         QCOMPARE(keysOf(project.toJson()),
-                 (QStringList{"id", "name", "clips", "wraps", "homeID", "albumSeconds", "blurFill", "photoFit", "cues",
-                              "venue", "ratio", "safeInset", "fallback"}));
+                 (QStringList{"id", "name", "clips", "wraps", "homeID", "albumSeconds", "blurFill", "raffle",
+                              "photoFit", "cues", "venue", "ratio", "safeInset", "fallback"}));
     }
 
     void valuesTakeTheirStoredForm() {
@@ -177,6 +178,20 @@ class RecordsTest : public QObject {
         QVERIFY(absent.sequence().isEmpty() && empty.sequence().isEmpty());
         QVERIFY(!absent.toJson().contains("cues"));
         QCOMPARE(empty.toJson()["cues"], Json::array());
+    }
+
+    void raffleTravelsNestedInItsProject() {
+        Raffle raffle;
+        raffle.tickets = {"001", "002"};
+        const Project project{.name = "p", .raffle = raffle};
+        const Json stored = project.toJson();
+        QCOMPARE(stored["raffle"], raffle.toJson());
+        QVERIFY(Project::fromJson(stored).raffle == raffle);
+        QVERIFY(!Project::fromJson(Project{.name = "p"}.toJson()).raffle);
+
+        Json spoiled = stored;
+        spoiled["raffle"]["title"] = 5;
+        QVERIFY_THROWS_EXCEPTION(JsonDecodingError, Project::fromJson(spoiled));
     }
 
     void aNonFiniteNumberFailsTheWholeEncoding_data() {
