@@ -1,0 +1,121 @@
+// Times the guest player's cut to a prerolled 1080p clip in the headless
+// session: how long the GUI thread is held by the swap, when the first
+// picture is published, when the first moving frame follows, and the longest
+// stall of the event loop around the cut (the retirement of the outgoing
+// pipeline included).
+#include "controller/MediaPlayer.h"
+#include "controller/MovieMaker.h"
+#include "controller/QtMediaPipeline.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void waitUntil(const std::function<bool()>& ready, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!ready() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void spin(int ms) {
+    waitUntil([] { return false; }, ms);
+}
+
+struct Figures {
+    std::vector<double> blocked, firstPicture, firstMoving, stall;
+};
+
+Figures run(bool sound, const QString& a, const QString& b, int runs) {
+    SystemClock clock;
+    MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+    const MediaSource sources[2] = {{QUrl::fromLocalFile(a), sound}, {QUrl::fromLocalFile(b), sound}};
+    player.install(sources[0]);
+    player.play();
+    spin(1500);  // the first pipeline of a process is slow; that is not the cut
+
+    QElapsedTimer clockMs;
+    clockMs.start();
+    double swapAt = 0, pictureAt = -1, movingAt = -1, lastBeat = 0, maxGap = 0;
+    int images = 0;
+    QObject::connect(&player.frames(), &VideoFanOut::imageChanged, [&] {
+        const double now = clockMs.nsecsElapsed() / 1e6;
+        if (++images == 1)
+            pictureAt = now;
+        else if (movingAt < 0)
+            movingAt = now;
+    });
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(1);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double now = clockMs.nsecsElapsed() / 1e6;
+        if (swapAt > 0) maxGap = std::max(maxGap, now - lastBeat);
+        lastBeat = now;
+    });
+    beat.start();
+
+    Figures f;
+    for (int i = 0; i < runs; ++i) {
+        const MediaSource& next = sources[(i + 1) % 2];
+        player.preroll(next);
+        waitUntil([&] { return player.isPrerolled(next); }, 5000);
+        spin(100);
+        images = 0;
+        pictureAt = movingAt = -1;
+        maxGap = 0;
+        lastBeat = swapAt = clockMs.nsecsElapsed() / 1e6;
+        player.install(next);
+        player.play();
+        const double done = clockMs.nsecsElapsed() / 1e6;
+        spin(int(MediaPlayer::retireDelay * 1000) + 300);
+        f.blocked.push_back(done - swapAt);
+        f.firstPicture.push_back(pictureAt - swapAt);
+        f.firstMoving.push_back(movingAt < 0 ? -1 : movingAt - swapAt);
+        f.stall.push_back(maxGap);
+        swapAt = 0;
+    }
+    return f;
+}
+
+void print(const char* label, const Figures& f) {
+    std::printf(
+        "%-14s swap holds GUI %6.2f ms | first picture %6.2f ms | first moving frame %6.1f ms | "
+        "longest GUI stall around the cut %6.1f ms\n",
+        label, median(f.blocked), median(f.firstPicture), median(f.firstMoving), median(f.stall));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const QString size = QStringLiteral("1920x1080");
+    for (bool sound : {false, true}) {
+        const QString a = dir.filePath(sound ? "a_sound.mp4" : "a.mp4");
+        const QString b = dir.filePath(sound ? "b_sound.mp4" : "b.mp4");
+        if (!makeMovie(a, "testsrc2", 20, sound, size) || !makeMovie(b, "testsrc2", 20, sound, size)) {
+            std::fprintf(stderr, "ffmpeg failed\n");
+            return 1;
+        }
+        print(sound ? "with sound" : "without sound", run(sound, a, b, runs));
+    }
+    std::printf(
+        "floor measured before (design notes, two players): first picture 1.3 ms (1.9 with sound), first "
+        "moving frame 57 ms (173 with an audio output); one player re-sourced: GUI held 315 ms\n");
+    return 0;
+}

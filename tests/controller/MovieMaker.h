@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Writes a test movie with ffmpeg: one solid colour (or, for "testsrc2", a
+// moving test pattern), h264 in mp4, with a sine tone when `sound` is set.
+// Returns false when ffmpeg fails.
+inline bool makeMovie(const QString& path, const QString& colour, double seconds, bool sound,
+                      const QString& size = QStringLiteral("320x180")) {
+    const QString video = colour == QLatin1String("testsrc2")
+                              ? QStringLiteral("testsrc2=s=%1:r=30:d=%2").arg(size).arg(seconds)
+                              : QStringLiteral("color=c=%1:s=%2:r=30:d=%3").arg(colour, size).arg(seconds);
+    QStringList args{"-y", "-loglevel", "error", "-f", "lavfi", "-i", video};
+    if (sound)
+        args << "-f"
+             << "lavfi"
+             << "-i" << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
+    args << "-c:v"
+         << "libx264"
+         << "-pix_fmt"
+         << "yuv420p"
+         << "-preset"
+         << "ultrafast";
+    if (sound)
+        args << "-c:a"
+             << "aac"
+             << "-shortest";
+    args << path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", args);
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}

@@ -1,0 +1,67 @@
+#include "controller/MediaPlayer.h"
+#include "controller/MovieMaker.h"
+#include "controller/QtMediaPipeline.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
+}  // namespace
+
+// The real player on GStreamer in the headless session.
+class QtMediaPlayerTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(makeMovie(dir_.filePath("red.mp4"), "red", 1.0, true));
+        QVERIFY(makeMovie(dir_.filePath("blue.mp4"), "blue", 3.0, false));
+    }
+
+    // Plays a clip to its end: the end is reported once, for that item, with
+    // the last picture still there and in the right colour; the prerolled
+    // clip then shows its own first picture inside the cut.
+    void playsToTheEndAndReportsThatItemOnly() {
+        SystemClock clock;
+        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        QSignalSpy ends(&player, &MediaPlayer::itemEnded);
+        QSignalSpy failures(&player, &MediaPlayer::itemFailed);
+
+        const MediaSource red{QUrl::fromLocalFile(dir_.filePath("red.mp4")), true};
+        const MediaSource blue{QUrl::fromLocalFile(dir_.filePath("blue.mp4")), false};
+        const auto item = player.install(red);
+        player.play();
+        player.preroll(blue);
+
+        QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 15000);
+        QCOMPARE(ends.at(0).at(0).value<MediaPlayer::Item>(), item);
+        QCOMPARE(player.rate(), 0.0);
+        QVERIFY(!player.frames().image().isNull());
+        const QImage last = player.frames().image();
+        QVERIFY2(near(last.pixelColor(last.width() / 2, last.height() / 2), QColor(255, 0, 0)),
+                 qPrintable(last.pixelColor(last.width() / 2, last.height() / 2).name()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPrerolled(blue), 10000);
+        const auto next = player.install(blue);
+        QVERIFY(next != item);
+        const QImage first = player.frames().image();
+        QVERIFY2(near(first.pixelColor(first.width() / 2, first.height() / 2), QColor(0, 0, 255)),
+                 qPrintable(first.pixelColor(first.width() / 2, first.height() / 2).name()));
+        QTest::qWait(300);
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(failures.count(), 0);
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(QtMediaPlayerTest)
+#include "tst_qt_media_player.moc"
