@@ -1,4 +1,6 @@
 #include "console/ConsoleWindow.h"
+#include "library/LibraryState.h"
+#include "platform/Preferences.h"
 
 #include <QApplication>
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talvik"));
     QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
+
+    // The controller will own the store and the library; until it stands the
+    // window opens over the library loaded here.
+    SettingsPreferences preferences;
+    const LibraryState library = LibraryState::load(preferences);
 
     ConsoleWindow window;
     window.show();

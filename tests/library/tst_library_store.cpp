@@ -1,0 +1,210 @@
+#include "library/LibraryState.h"
+#include "platform/Preferences.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString storeKey = QString::fromLatin1(LibraryState::storeKey);
+const QString backupKey = QString::fromLatin1(LibraryState::backupKey);
+const QString legacyKey = QString::fromLatin1(LibraryState::legacyKey);
+
+LibraryState library(const QString& name) {
+    const Project project{.name = name, .clips = {Clip{.url = QUrl::fromLocalFile("/show/" + name + ".jpg")}}};
+    return LibraryState{.projects = {project}, .selected = project.id};
+}
+
+QByteArray bytesOf(const LibraryState& state) {
+    return json::dump(state.toJson());
+}
+
+const char emptyLibrary[] = R"({"projects":[],"selected":"0B4C8E32-7D4F-4E0B-9C35-1F2A3B4C5D6E"})";
+
+// A library that decodes but whose selection names none of its projects.
+QByteArray strayBytes() {
+    LibraryState state = library("stray");
+    state.selected = QUuid::createUuid();
+    return bytesOf(state);
+}
+
+void expectMigrated(const LibraryState& state, int clips) {
+    QCOMPARE(state.projects.size(), 1);
+    const Project& project = state.projects.first();
+    QCOMPARE(project.name, QStringLiteral("我的项目"));
+    QCOMPARE(project.clips.size(), clips);
+    QCOMPARE(state.selected, project.id);
+    QVERIFY(project.wraps);
+    Project bare{.id = project.id, .name = project.name, .clips = project.clips};
+    QCOMPARE(json::dump(project.toJson()), json::dump(bare.toJson()));  // no optional field set
+}
+
+}  // namespace
+
+class LibraryStoreTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void loading_data() {
+        QTest::addColumn<QVariant>("main");
+        QTest::addColumn<QVariant>("backup");
+        QTest::addColumn<QString>("expected");  // the name of the project loaded, or "migrated"
+        const QVariant none;
+        const QVariant mainBytes = bytesOf(library("main"));
+        const QVariant backupBytes = bytesOf(library("backup"));
+        QTest::newRow("empty store") << none << none << "migrated";
+        QTest::newRow("main") << mainBytes << backupBytes << "main";
+        QTest::newRow("undecodable main") << QVariant(QByteArray("{\"projects\":")) << backupBytes << "backup";
+        QTest::newRow("one bad clip in main")
+            << QVariant(mainBytes.toByteArray().replace("\"hold\"", "\"Hold\"")) << backupBytes << "backup";
+        QTest::newRow("main selects nothing") << QVariant(strayBytes()) << backupBytes << "backup";
+        QTest::newRow("main selects nothing, backup unusable")
+            << QVariant(strayBytes()) << QVariant(QByteArray("garbage")) << "migrated";
+        QTest::newRow("no projects at all") << QVariant(QByteArray(emptyLibrary)) << none << "migrated";
+        QTest::newRow("main stored as text, not data")
+            << QVariant(QString::fromUtf8(mainBytes.toByteArray())) << backupBytes << "backup";
+    }
+    void loading() {
+        QFETCH(QVariant, main);
+        QFETCH(QVariant, backup);
+        QFETCH(QString, expected);
+        MemoryPreferences store;
+        if (main.isValid()) store.setValue(storeKey, main);
+        if (backup.isValid()) store.setValue(backupKey, backup);
+        const LibraryState state = LibraryState::load(store);
+        if (expected == "migrated")
+            expectMigrated(state, 0);
+        else
+            QCOMPARE(state.projects.first().name, expected);
+        // Loading writes nothing.
+        QCOMPARE(store.value(storeKey), main);
+        QCOMPARE(store.value(backupKey), backup);
+    }
+
+    void legacyList_data() {
+        QTest::addColumn<QVariant>("legacy");
+        QTest::addColumn<int>("clips");
+        QTest::newRow("list of strings") << QVariant(QStringList{"/old/迎宾.jpg", "/old/快剪.mov"}) << 2;
+        QTest::newRow("variant list of strings") << QVariant(QVariantList{"/old/迎宾.jpg", "/old/快剪.mov"}) << 2;
+        QTest::newRow("one path read back as text") << QVariant(QStringLiteral("/old/迎宾.jpg")) << 1;
+        QTest::newRow("list holding a number") << QVariant(QVariantList{"/old/迎宾.jpg", 3}) << 0;
+        QTest::newRow("not a list") << QVariant(true) << 0;
+    }
+    void legacyList() {
+        QFETCH(QVariant, legacy);
+        QFETCH(int, clips);
+        MemoryPreferences store;
+        store.setValue(storeKey, QByteArray("not json"));
+        store.setValue(legacyKey, legacy);
+        const LibraryState state = LibraryState::load(store);
+        expectMigrated(state, clips);
+        if (clips == 2) {
+            const Clip& image = state.projects.first().clips.at(0);
+            const Clip& video = state.projects.first().clips.at(1);
+            QCOMPARE(image.url, QUrl::fromLocalFile("/old/迎宾.jpg"));
+            QCOMPARE(image.shelf(), Shelf::image);
+            QCOMPARE(video.shelf(), Shelf::video);
+            QCOMPARE(json::dump(image.toJson()), json::dump(Clip{.id = image.id, .url = image.url}.toJson()));
+        }
+        QCOMPARE(store.value(legacyKey), legacy);
+    }
+
+    void aSingleLegacyPathReadsBackAsText() {
+        // The text store writes a one-element list as a bare value; written
+        // here by hand, since QSettings caches what it wrote within a process.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("prefs.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[General]\norvane.filePaths.v1=/old/迎宾.jpg\n").toUtf8());
+        file.close();
+        const LibraryState state = LibraryState::load(SettingsPreferences(file.fileName()));
+        expectMigrated(state, 1);
+        QCOMPARE(state.projects.first().clips.first().url, QUrl::fromLocalFile("/old/迎宾.jpg"));
+    }
+
+    void eachMigrationIsNew() {
+        MemoryPreferences store;
+        store.setValue(legacyKey, QStringList{"/old/a.jpg"});
+        const LibraryState first = LibraryState::load(store);
+        const LibraryState second = LibraryState::load(store);
+        QVERIFY(first.selected != second.selected);
+        QVERIFY(first.projects.first().clips.first().id != second.projects.first().clips.first().id);
+    }
+
+    void savingKeepsTheLastDifferentReadableLibraryAsBackup() {
+        MemoryPreferences store;
+        const LibraryState one = library("one");
+        const LibraryState two = library("two");
+        QVERIFY(!one.save(store));
+        QCOMPARE(store.value(storeKey).toByteArray(), bytesOf(one));
+        QVERIFY(!store.value(backupKey).isValid());
+
+        QVERIFY(!two.save(store));
+        QCOMPARE(store.value(backupKey).toByteArray(), bytesOf(one));
+        QVERIFY(!two.save(store));  // the same library again leaves the backup alone
+        QCOMPARE(store.value(backupKey).toByteArray(), bytesOf(one));
+        QCOMPARE(LibraryState::load(store).projects.first().name, QStringLiteral("two"));
+    }
+
+    void aDamagedMainValueIsNeverCopiedOverTheBackup() {
+        MemoryPreferences store;
+        const QByteArray backup = bytesOf(library("backup"));
+        store.setValue(storeKey, QByteArray("{broken"));
+        store.setValue(backupKey, backup);
+        QCOMPARE(LibraryState::load(store).projects.first().name, QStringLiteral("backup"));
+        QVERIFY(!library("new").save(store));
+        QCOMPARE(LibraryState::load(store).projects.first().name, QStringLiteral("new"));
+        QCOMPARE(store.value(backupKey).toByteArray(), backup);
+    }
+
+    void aStrayMainValueIsReadableEnoughToBeBackedUp() {
+        MemoryPreferences store;
+        const QByteArray stray = strayBytes();
+        store.setValue(storeKey, stray);
+        QVERIFY(!library("new").save(store));
+        QCOMPARE(store.value(backupKey).toByteArray(), stray);
+    }
+
+    void aLibraryThatCannotBeEncodedIsReportedAndWritesNothing() {
+        MemoryPreferences store;
+        const LibraryState good = library("good");
+        QVERIFY(!good.save(store));
+        LibraryState bad = library("bad");
+        bad.projects.first().clips.first().seconds = std::nan("");
+        const std::optional<QString> failure = bad.save(store);
+        QVERIFY(failure && !failure->isEmpty());
+        QCOMPARE(store.value(storeKey).toByteArray(), bytesOf(good));
+        QVERIFY(!store.value(backupKey).isValid());
+    }
+
+    void aStoreThatCannotBeWrittenIsReported() {
+        MemoryPreferences store;
+        store.failSync = true;
+        const std::optional<QString> failure = library("one").save(store);
+        QVERIFY(failure && !failure->isEmpty());
+
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        SettingsPreferences unwritable(blocker.fileName() + "/prefs.conf");
+        QVERIFY(library("one").save(unwritable));
+    }
+
+    void aSavedLibraryRereadsFromDisk() {
+        QTemporaryDir dir;
+        Project project{.name = QStringLiteral("张三 & 李四"), .venue = QStringLiteral("宴会厅"), .fallback = false};
+        project.clips.append(Clip{.url = QUrl("https://example.com/vote"), .section = Shelf::web});
+        const LibraryState state{.projects = {project}, .selected = project.id};
+        {
+            SettingsPreferences prefs(dir.filePath("prefs.conf"));
+            QVERIFY(!state.save(prefs));
+        }
+        // A copy under a new name is read from disk, not from QSettings' cache.
+        QVERIFY(QFile::copy(dir.filePath("prefs.conf"), dir.filePath("copy.conf")));
+        const LibraryState back = LibraryState::load(SettingsPreferences(dir.filePath("copy.conf")));
+        QCOMPARE(bytesOf(back), bytesOf(state));
+    }
+};
+
+QTEST_GUILESS_MAIN(LibraryStoreTest)
+#include "tst_library_store.moc"
