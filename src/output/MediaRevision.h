@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// A key for one state of one file on disk: "path|file number|size|mtime bits".
+// A file replaced or edited under the same path gets a new key, so no cache
+// entry filed under the old one is ever served for it. None when the file's
+// attributes cannot be read. Callable from any thread.
+std::optional<QString> mediaRevision(const QUrl& file);
