@@ -24,6 +24,12 @@ const DrawRound* findRound(const QList<DrawRound>& rounds, const std::optional<Q
     return found == rounds.end() ? nullptr : &*found;
 }
 
+QStringList designatedFor(const std::optional<std::map<QString, QStringList>>& reservations, const QString& key) {
+    if (!reservations) return {};
+    const auto entry = reservations->find(key);
+    return entry == reservations->end() ? QStringList() : entry->second;
+}
+
 }  // namespace
 
 std::optional<DrawPrize> Raffle::prize() const {
@@ -162,19 +168,17 @@ DrawRound Raffle::draw(const DrawRequest& request, RandomSource& random) {
     const DrawPlan planned = plan(request);
 
     // Designated numbers of the award win first, in stored order, each once.
-    QSet<QString> open(planned.pool.begin(), planned.pool.end());
     QStringList designatedWinners;
-    if (reservations) {
-        const auto entry = reservations->find(key(planned.label, planned.id));
-        if (entry != reservations->end())
-            for (const QString& number : entry->second) {
-                if (designatedWinners.size() == planned.count) break;
-                if (open.remove(number)) designatedWinners << number;
-            }
-    }
-
     QStringList rest = planned.pool;
-    if (!designatedWinners.isEmpty()) rest.removeIf([&](const QString& number) { return !open.contains(number); });
+    const QStringList reserved = designatedFor(reservations, key(planned.label, planned.id));
+    if (!reserved.isEmpty()) {
+        QSet<QString> open(planned.pool.begin(), planned.pool.end());
+        for (const QString& number : reserved) {
+            if (designatedWinners.size() == planned.count) break;
+            if (open.remove(number)) designatedWinners << number;
+        }
+        rest.removeIf([&](const QString& number) { return !open.contains(number); });
+    }
     const qsizetype randomCount = planned.count - designatedWinners.size();
     shuffleFront(rest, randomCount, random);
 
