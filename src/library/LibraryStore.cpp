@@ -83,6 +83,8 @@ std::optional<QString> LibraryState::save(Preferences& defaults) const {
         bytes = json::dump(toJson());
     } catch (const JsonEncodingError&) {
         return QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
+    } catch (const Json::exception&) {
+        return QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
     }
     const std::optional<QByteArray> previous = storedBytes(defaults, storeKey);
     if (previous && *previous != bytes && decoded(*previous))
