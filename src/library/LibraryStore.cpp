@@ -78,13 +78,14 @@ LibraryState LibraryState::load(const Preferences& defaults) {
 }
 
 std::optional<QString> LibraryState::save(Preferences& defaults) const {
+    const QString unencodable = QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
     QByteArray bytes;
     try {
         bytes = json::dump(toJson());
     } catch (const JsonEncodingError&) {
-        return QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
+        return unencodable;
     } catch (const Json::exception&) {
-        return QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
+        return unencodable;
     }
     const std::optional<QByteArray> previous = storedBytes(defaults, storeKey);
     if (previous && *previous != bytes && decoded(*previous))
