@@ -8,11 +8,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -82,20 +84,51 @@ std::optional<T> getOptional(const Json& object, const char* key, Read read) {
     return read(*field);
 }
 
-// Lists of records, each with its own toJson and fromJson.
-template <typename T>
-Json arrayOf(const QList<T>& records) {
+// Arrays and keyed maps. Maps are std::map, so they are written in sorted key
+// order and the same value always gives the same bytes.
+template <typename Container, typename Write>
+Json arrayOf(const Container& items, Write write) {
     Json array = Json::array();
-    for (const T& record : records) array.push_back(record.toJson());
+    for (const auto& item : items) array.push_back(write(item));
     return array;
 }
-template <typename T>
-QList<T> listOf(const Json& value) {
+template <typename T, typename Read>
+QList<T> listOf(const Json& value, Read read) {
     if (!value.is_array()) throw JsonDecodingError("expected an array");
-    QList<T> records;
-    records.reserve(qsizetype(value.size()));
-    for (const Json& element : value) records.append(T::fromJson(element));
-    return records;
+    QList<T> items;
+    items.reserve(qsizetype(value.size()));
+    for (const Json& item : value) items.push_back(read(item));
+    return items;
+}
+template <typename T, typename Write>
+Json objectOf(const std::map<QString, T>& map, Write write) {
+    Json object = Json::object();
+    for (const auto& [key, item] : map) object[key.toStdString()] = write(item);
+    return object;
+}
+template <typename T, typename Read>
+std::map<QString, T> mapOf(const Json& value, Read read) {
+    requireObject(value);
+    std::map<QString, T> map;
+    for (const auto& [key, item] : value.items()) map.insert_or_assign(QString::fromStdString(key), read(item));
+    return map;
+}
+
+// Lists of records, each with its own toJson and fromJson.
+template <typename T>
+Json recordsToJson(const QList<T>& records) {
+    return arrayOf(records, [](const T& record) { return record.toJson(); });
+}
+template <typename T>
+QList<T> recordsFromJson(const Json& value) {
+    return listOf<T>(value, T::fromJson);
+}
+
+inline Json fromStrings(const QStringList& items) {
+    return arrayOf(items, fromString);
+}
+inline QStringList toStrings(const Json& value) {
+    return listOf<QString>(value, toString);
 }
 
 // Dates are seconds since 2001-01-01 00:00:00 UTC.

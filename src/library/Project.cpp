@@ -37,14 +37,14 @@ Json Project::toJson() const {
     Json object = Json::object();
     object["id"] = json::fromUuid(id);
     object["name"] = json::fromString(name);
-    object["clips"] = json::arrayOf(clips);
+    object["clips"] = json::recordsToJson(clips);
     object["wraps"] = wraps;
     json::putOptional(object, "homeID", homeID, json::fromUuid);
     json::putOptional(object, "albumSeconds", albumSeconds, json::fromDouble);
     json::putOptional(object, "blurFill", blurFill, json::fromBool);
     json::putOptional(object, "raffle", raffle, [](const Raffle& value) { return value.toJson(); });
     json::putOptional(object, "photoFit", photoFit, json::fromEnum<PhotoFit>);
-    json::putOptional(object, "cues", cues, json::arrayOf<Cue>);
+    json::putOptional(object, "cues", cues, json::recordsToJson<Cue>);
     json::putOptional(object, "venue", venue, json::fromString);
     json::putOptional(object, "ratio", ratio, json::fromDouble);
     json::putOptional(object, "safeInset", safeInset, json::fromDouble);
@@ -56,7 +56,7 @@ Project Project::fromJson(const Json& json) {
     return Project{
         .id = json::toUuid(json::required(json, "id")),
         .name = json::toString(json::required(json, "name")),
-        .clips = json::listOf<Clip>(json::required(json, "clips")),
+        .clips = json::recordsFromJson<Clip>(json::required(json, "clips")),
         .wraps = json::toBool(json::required(json, "wraps")),
         .homeID = json::getOptional<QUuid>(json, "homeID", json::toUuid),
         .albumSeconds = json::getOptional<double>(json, "albumSeconds", json::toDouble),
@@ -64,7 +64,7 @@ Project Project::fromJson(const Json& json) {
         .raffle = json::getOptional<Raffle>(json, "raffle", Raffle::fromJson),
         .photoFit = json::getOptional<PhotoFit>(
             json, "photoFit", [](const Json& value) { return json::toEnum<PhotoFit>(value, photoFitFromRawValue); }),
-        .cues = json::getOptional<QList<Cue>>(json, "cues", json::listOf<Cue>),
+        .cues = json::getOptional<QList<Cue>>(json, "cues", json::recordsFromJson<Cue>),
         .venue = json::getOptional<QString>(json, "venue", json::toString),
         .ratio = json::getOptional<double>(json, "ratio", json::toDouble),
         .safeInset = json::getOptional<double>(json, "safeInset", json::toDouble),

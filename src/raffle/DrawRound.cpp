@@ -1,6 +1,5 @@
 #include "raffle/DrawRound.h"
 
-#include "raffle/JsonCollections.h"
 
 std::optional<bool> DrawRound::received(const QString& ticket) const {
     if (pickups) {
@@ -18,7 +17,7 @@ QString DrawRound::pickupLabel(const QString& ticket) const {
 }
 
 Json DrawRound::toJson() const {
-    using namespace jsoncollections;
+    using namespace json;
     Json object = Json::object();
     object["id"] = json::fromUuid(id);
     object["date"] = json::fromDouble(date);
@@ -38,7 +37,7 @@ Json DrawRound::toJson() const {
 }
 
 DrawRound DrawRound::fromJson(const Json& value) {
-    using namespace jsoncollections;
+    using namespace json;
     return DrawRound{
         .id = json::toUuid(json::required(value, "id")),
         .date = json::toDouble(json::required(value, "date")),

@@ -1,13 +1,12 @@
 #include "raffle/Raffle.h"
 
-#include "raffle/JsonCollections.h"
 
 QString Raffle::screenTitle() const {
     return title.trimmed().isEmpty() ? Raffle().title : title;
 }
 
 Json Raffle::toJson() const {
-    using namespace jsoncollections;
+    using namespace json;
     Json object = Json::object();
     object["title"] = json::fromString(title);
     json::putOptional(object, "framing", framing, [](const Framing& value) { return value.toJson(); });
@@ -31,7 +30,7 @@ Json Raffle::toJson() const {
 }
 
 Raffle Raffle::fromJson(const Json& value) {
-    using namespace jsoncollections;
+    using namespace json;
     return Raffle{
         .title = json::toString(json::required(value, "title")),
         .framing = json::getOptional<Framing>(value, "framing", Framing::fromJson),

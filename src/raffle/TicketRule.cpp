@@ -1,7 +1,6 @@
 #include "raffle/TicketRule.h"
 
 #include "raffle/DrawError.h"
-#include "raffle/JsonCollections.h"
 #include "raffle/TicketText.h"
 
 #include <algorithm>
@@ -93,13 +92,13 @@ Json TicketRule::toJson() const {
     object["end"] = json::fromString(end);
     object["count"] = json::fromString(count);
     object["byCount"] = byCount;
-    object["skipped"] = jsoncollections::arrayOf(skipped, [](qint64 digit) { return Json(digit); });
+    object["skipped"] = json::arrayOf(skipped, [](qint64 digit) { return Json(digit); });
     object["exceptions"] = json::fromString(exceptions);
     return object;
 }
 
 TicketRule TicketRule::fromJson(const Json& value) {
-    const QList<qint64> digits = jsoncollections::listOf<qint64>(json::required(value, "skipped"), json::toInteger);
+    const QList<qint64> digits = json::listOf<qint64>(json::required(value, "skipped"), json::toInteger);
     return TicketRule{
         .prefix = json::toString(json::required(value, "prefix")),
         .start = json::toString(json::required(value, "start")),

@@ -25,7 +25,11 @@ private slots:
             prefs.setValue("key", value);
             QVERIFY(prefs.sync());
         }
-        SettingsPreferences reread(file);
+        // Qt keeps parsed settings files per process; a copy under a new name
+        // makes the second store parse what reached the disk.
+        const QString copy = dir.filePath("reread.conf");
+        QVERIFY(QFile::copy(file, copy));
+        SettingsPreferences reread(copy);
         const QVariant back = reread.value("key");
         QCOMPARE(back.typeId(), value.typeId());
         QCOMPARE(back, value);
@@ -35,10 +39,12 @@ private slots:
         QTemporaryDir dir;
         SettingsPreferences prefs(dir.filePath("prefs.conf"));
         QVERIFY(!prefs.value("missing").isValid());
+        prefs.setValue("kept", true);
         prefs.setValue("gone", true);
         prefs.remove("gone");
         QVERIFY(prefs.sync());
-        QVERIFY(!SettingsPreferences(dir.filePath("prefs.conf")).value("gone").isValid());
+        QVERIFY(QFile::copy(dir.filePath("prefs.conf"), dir.filePath("reread.conf")));
+        QVERIFY(!SettingsPreferences(dir.filePath("reread.conf")).value("gone").isValid());
     }
 
     void syncReportsAStoreThatCannotBeWritten() {
