@@ -71,3 +71,58 @@ Project Project::fromJson(const Json& json) {
         .fallback = json::getOptional<bool>(json, "fallback", json::toBool),
     };
 }
+
+std::optional<Target> Project::target(const Cue& cue) const {
+    if (cue.raffle) return Target{.project = id, .clip = raffleStandIn(cue), .cue = cue};
+    if (!cue.clipID) return std::nullopt;
+    const auto found =
+        std::find_if(clips.begin(), clips.end(), [&cue](const Clip& clip) { return clip.id == *cue.clipID; });
+    if (found == clips.end()) return std::nullopt;
+    return Target{.project = id, .clip = *found, .cue = cue, .album = cue.album};
+}
+
+namespace {
+
+QString templateCueName(const Cue& cue, qsizetype position) {
+    if (cue.raffle) return QStringLiteral("现场抽奖");
+    const QString shelf = cue.shelf ? title(*cue.shelf) : QStringLiteral("待指定");
+    return QStringLiteral("环节 %1 · %2").arg(position).arg(shelf);
+}
+
+// A default raffle wearing the look of `raffle`: none of its roster, prizes or rounds.
+Raffle lookOf(const Raffle& raffle) {
+    Raffle look;
+    look.textStyles = raffle.textStyles;
+    look.ink = raffle.ink;
+    look.defaultTextColor = raffle.defaultTextColor;
+    look.batches = raffle.batches;
+    look.advanced = raffle.advanced;
+    return look;
+}
+
+}  // namespace
+
+Project Project::makeTemplate() const {
+    QList<Cue> shape;
+    const QList<Cue> order = sequence();
+    for (qsizetype index = 0; index < order.size(); ++index) {
+        const Cue& cue = order[index];
+        shape.append(Cue{.name = templateCueName(cue, index + 1),
+                         .end = cue.end,
+                         .album = cue.album,
+                         .raffle = cue.raffle,
+                         .shelf = cue.shelf});
+    }
+    return Project{
+        .name = QStringLiteral("新婚礼 · 模板"),
+        .wraps = wraps,
+        .albumSeconds = albumSeconds,
+        .blurFill = blurFill,
+        .raffle = raffle ? std::optional<Raffle>(lookOf(*raffle)) : std::nullopt,
+        .photoFit = photoFit,
+        .cues = shape,
+        .ratio = ratio,
+        .safeInset = safeInset,
+        .fallback = fallback,
+    };
+}

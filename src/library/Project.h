@@ -5,6 +5,7 @@
 #include "library/Json.h"
 #include "library/PhotoFit.h"
 #include "library/Shelf.h"
+#include "library/Target.h"
 #include "raffle/Raffle.h"
 
 #include <QList>
@@ -42,6 +43,13 @@ struct Project {
     QList<Clip> items(Shelf shelf) const;
     // The running order; empty when there is none.
     QList<Cue> sequence() const;
+
+    // What the cue puts on the guest screen: the raffle screen for a raffle
+    // cue, else its clip; none when the clip is not in the project.
+    std::optional<Target> target(const Cue& cue) const;
+    // A new project for the next wedding: the running order's shape and the
+    // settings, no material, and of the raffle only its look.
+    Project makeTemplate() const;
 
     Json toJson() const;
     static Project fromJson(const Json& json);

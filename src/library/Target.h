@@ -23,3 +23,9 @@ struct Target {
     // The cue's name when there is a cue (even an empty one), else the clip's title.
     QString title() const;
 };
+
+// Clips a running-order target carries in place of project material; never
+// stored. A raffle cue shows the raffle screen, which has no file.
+Clip raffleStandIn(const Cue& cue);
+// A cue whose material is missing: a placeholder, never ready, never cut.
+Clip missingMaterial(const Cue& cue);
