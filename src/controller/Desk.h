@@ -1,0 +1,231 @@
+#pragma once
+
+#include "controller/DeskPlatform.h"
+#include "controller/GuestScreen.h"
+#include "controller/MaterialStores.h"
+#include "controller/MediaPlayer.h"
+#include "controller/Published.h"
+#include "controller/RaffleShow.h"
+#include "controller/SlideDecks.h"
+#include "controller/SoundRules.h"
+#include "controller/TaskHandle.h"
+#include "controller/WebPages.h"
+#include "library/Clip.h"
+#include "library/Cue.h"
+#include "library/CutReview.h"
+#include "library/LibraryState.h"
+#include "library/ResumePoint.h"
+#include "library/Target.h"
+#include "platform/Clock.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTransform>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class GuestOutput;
+class PhoneRemote;
+class Preferences;
+class WebFeed;
+
+// How a take plays its clip. Every member has an initializer, so designated
+// initializers may leave any out.
+struct PlayOptions {
+    bool album = false;       // start the album loop
+    bool pauseAlbum = false;  // start it paused
+    std::optional<Cue> cue{};
+    bool home = false;      // taken as the project's home clip
+    bool approved = false;  // the operator confirmed the web page
+    std::optional<int> resumePage{};
+};
+
+// The show controller: the one object that holds every piece of show state
+// and carries out every show operation. This header declares the state; the
+// operations live in topic files (DeskTake.cpp, DeskMaterial.cpp, ...).
+// Everything runs on the GUI thread. Published fields announce every write
+// through changed(); views re-read the state, coalesced to one refresh per
+// turn of the event loop.
+class Desk final : public QObject {
+    Q_OBJECT
+  public:
+    // Start-up: every field gets its first value, the library is loaded, safe
+    // mode and the resume point are restored, and the outside events are followed.
+    explicit Desk(DeskPlatform platform, QObject* parent = nullptr);
+    ~Desk() override;
+
+  private:
+    // Collaborators first: the state below is initialised from them.
+    std::function<void()> announce_ = [this] { emit changed(); };
+    std::unique_ptr<MediaPlayer> ownedPlayer_;
+    std::unique_ptr<MaterialStores> stores_;
+    std::unique_ptr<WebPages> ownedWebPages_;
+    std::unique_ptr<WebFeed> ownedWebFeed_;
+    std::unique_ptr<SlideDecks> slides_;
+    std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
+    std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
+    Clock& clock_;
+    std::optional<QUuid> pending_;
+
+  public:
+    Preferences& defaults;
+    MediaPlayer& player;
+    WebPages& webPages;
+    WebFeed& webFeed;
+
+    // --- State ---------------------------------------------------------------
+    QUuid remoteRevision = QUuid::createUuid();
+    QUuid outputEpoch = QUuid::createUuid();
+    Published<LibraryState> library;
+    Published<bool> safeMode{announce_, true, [this](const bool&) { followSafeMode(); }};
+    Published<std::optional<Target>> staged{announce_, {}};
+    Published<std::optional<Cue>> activeCue{announce_, {}};
+    Published<bool> resetHome{announce_, false};
+    Published<std::optional<Clip>> drillClip{announce_, {}};
+    Published<std::optional<Target>> inspection{announce_, {}};
+    Published<std::optional<CutReview>> reviewCut{announce_, {}};
+    Published<bool> disconnected{announce_, false};
+    Published<bool> webAllowed{announce_, false};
+    Published<bool> webMuted{announce_, true};
+    Published<std::optional<ResumePoint>> lastPosition{announce_, {}};
+    Published<QMap<QUuid, Clip>> lastCut{announce_, {}};
+    Published<QImage> poster{announce_, {}};  // null: none
+    Published<bool> taking{announce_, false};
+    std::optional<QUuid> authorizedProject;
+    TaskHandle warmTask;
+    Published<std::optional<QUuid>> liveID{announce_, {}};
+    Published<QImage> still{announce_, {}};  // null: none
+    Published<bool> isBlackedOut{announce_, false, [this](const bool&) { followBlackout(); }};
+    Published<std::optional<GuestScreen>> activeScreen{announce_, {}};
+    Published<bool> preparingScreen{announce_, false};
+    Published<bool> paused{announce_, false};
+    Published<std::optional<QString>> message{announce_, {}};
+    Published<bool> ended{announce_, false};
+    Published<double> duration{announce_, 0.0};
+    Published<bool> albumRunning{announce_, false};
+    Published<std::shared_ptr<SlidePlayback>> interaction{announce_, {}};
+    Published<std::optional<QString>> progressNote{announce_, {}};
+    Published<bool> operatingGuest{announce_, false};
+    Published<WebView> guestPage{announce_, {}};
+    Published<MediaPlayer::Item> monitorItem{announce_, 0};  // 0: none
+    QTransform videoTransform;
+    Published<QHash<QUrl, QFuture<PreparedSlides>>> slideLoads{announce_, {}};
+    Published<std::optional<RaffleShow>> raffleShow{announce_, {}};
+    std::optional<QUuid> liveProjectID;
+    Published<std::optional<QUuid>> finishedCue{announce_, {}};
+    Published<QString> outputName{announce_, SoundText::noDevice};
+    Published<std::optional<QString>> soundHold{announce_, {}};
+    Published<bool> checkingSound{announce_, false};
+    Published<bool> pictureOnly{announce_, false};
+
+    // Inner state: only the controller's operations and the guest window touch it.
+    GuestOutput* output = nullptr;
+    QMetaObject::Connection status;
+    std::optional<QUuid> pendingClip;
+    ClockTask imageTimer;
+    std::optional<double> imageDeadline;       // on the monotonic clock
+    std::optional<double> remainingImageTime;  // seconds
+    TaskHandle playbackCheck;
+    std::optional<LoadedMovie> movie;
+    TaskHandle preparing;
+    TaskHandle prefetch;
+    QUuid operation = QUuid::createUuid();
+    bool needsSoundConfirmation = false;
+    double savedPosition = 0;
+    bool readingPosition = false;
+
+    // The take token; writing none ends `taking`.
+    const std::optional<QUuid>& pending() const { return pending_; }
+    void setPending(std::optional<QUuid> token);
+
+    // The phone remote, created on first use and kept for the run.
+    PhoneRemote& phoneRemote();
+
+    // --- Derived values, computed on every read --------------------------
+    // The selected project, else the first.
+    const Project& project() const;
+    std::optional<Project> liveProject() const;
+    // The live clip with the cue and home rules applied.
+    std::optional<Clip> live() const;
+    double outputAspect() const;
+    bool isDrawing() const;
+    bool timedImage() const;
+    double position() const;
+
+    // --- Take engine -------------------------------------------------------
+    void play(const Clip& clip, const QUuid& project, const PlayOptions& options = {});
+    void clearPlayback();
+
+    // --- Material ----------------------------------------------------------
+    QFuture<PreparedSlides> converted(const QUrl& deck);
+    QFuture<LoadedMovie> warmMovie(const QUrl& file);
+    void warmPhoto(const Clip& clip);
+
+    // --- Standby and cut (the parts the take engine relies on) --------------
+    bool canTake(const QUuid& project);
+    void remember();
+
+    // --- Transport (the parts the take engine relies on) --------------------
+    void scheduleImage(std::optional<double> remaining = std::nullopt);
+    void toggle();
+    void restart();
+    void seek(double seconds);
+    double cuePoint() const;
+    void itemEnded(MediaPlayer::Item item);
+    void finish();
+
+    // --- Project operations the end of an item relies on --------------------
+    void goHome(const Project& project);
+    void stepAlbum(int offset);
+    void advance(int offset, bool automatic);
+
+    // --- Sound output (the parts the take engine relies on) -----------------
+    void followAudioOutput();
+    void invalidateOperation();
+    void holdMovie(const QString& text);
+    void prepareSound();
+    void install(const QUrl& asset, bool play, bool silent);
+    void resumeVideo();
+    void retainPosition();
+
+    // --- Web page operations the controller carries for the web pages ------
+    void startMonitor();
+    void hideWeb(const QString& sentence);
+    void changeWebSound(bool on);
+
+  signals:
+    // Announced on every write of a published field.
+    void changed();
+
+  private:
+    // One take in preparation: what commit() and fail() need.
+    struct Take {
+        QUuid token;
+        QUuid project;
+        Clip clip;
+        std::optional<Cue> cue;
+        bool home = false;
+    };
+    bool isCurrent(const Take& take) const { return pending_ && *pending_ == take.token; }
+    void commit(const Take& take);
+    void fail(const QString& text);
+
+    void webReady(const Take& take, bool approved, const std::optional<QString>& failure);
+    void prepareSlides(const Take& take, std::optional<int> resumePage);
+    void preparePhoto(const Take& take, bool album, bool pauseAlbum);
+    void prepareVideo(const Take& take);
+    void prefetchNextAlbumPhoto(const Clip& committed);
+    void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
+
+    void installWebCallbacks();
+    void followLibrary(const LibraryState& old);
+    void followSafeMode();
+    void followBlackout();
+};

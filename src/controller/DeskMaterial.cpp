@@ -1,0 +1,161 @@
+// The material steps of a take, one per kind: each waits for its material,
+// checks after every wait that the take is still the current one, and then
+// commits the clip with its own state or fails the take. A stale step writes
+// nothing.
+#include "controller/Desk.h"
+
+#include "controller/Await.h"
+#include "controller/DeskRules.h"
+#include "controller/SoundRules.h"
+
+#include <QPointer>
+
+namespace {
+
+// What a step reports when its material came back with neither a result nor an error.
+const QString abandoned = QStringLiteral("准备素材时被中断，请重试。");
+
+}  // namespace
+
+void Desk::webReady(const Take& take, bool approved, const std::optional<QString>& failure) {
+    if (!isCurrent(take)) return;
+    if (failure) {
+        fail(*failure);
+        return;
+    }
+    commit(take);
+    webAllowed = approved;
+    guestPage = WebView(webPages.guest(take.clip.id));
+    operatingGuest = !guestPage->isNull();
+    webPages.resume(take.clip.id, false);
+    startMonitor();
+}
+
+void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
+    await<PreparedSlides>(converted(take.clip.url), this, [this, take, resumePage](Outcome<PreparedSlides> deck) {
+        if (!deck.value) {
+            if (isCurrent(take)) fail(deck.error.value_or(abandoned));
+            return;
+        }
+        if (!isCurrent(take)) return;
+        using Playback = std::shared_ptr<SlidePlayback>;
+        await<Playback>(slides_->open(*deck.value), this, [this, take, resumePage](Outcome<Playback> opened) {
+            if (!opened.value || !*opened.value) {
+                if (isCurrent(take)) fail(opened.error.value_or(abandoned));
+                return;
+            }
+            const Playback playback = *opened.value;
+            if (!isCurrent(take)) {
+                playback->cancel();
+                return;
+            }
+            commit(take);
+            still = playback->base();
+            interaction = playback;
+            QPointer<Desk> self(this);
+            playback->onPage = [self] {
+                if (self) self->remember();
+            };
+            if (resumePage) playback->go(*resumePage);
+        });
+    });
+}
+
+void Desk::preparePhoto(const Take& take, bool album, bool pauseAlbum) {
+    const bool albumShelf = take.clip.shelf() == Shelf::album;
+    using Photo = std::optional<QImage>;
+    await<Photo>(stores_->photo(take.clip.url, albumShelf), this, [=, this](Outcome<Photo> photo) {
+        if (!isCurrent(take)) return;
+        if (!photo.value || !*photo.value || (*photo.value)->isNull()) {
+            fail(QStringLiteral("这张图片无法读取。"));
+            return;
+        }
+        commit(take);
+        still = **photo.value;
+        albumRunning = album && albumShelf;
+        paused = pauseAlbum && albumRunning;
+        scheduleImage();
+        if (albumRunning) prefetchNextAlbumPhoto(take.clip);
+    });
+}
+
+void Desk::prefetchNextAlbumPhoto(const Clip& committed) {
+    const std::optional<Project> owner = liveProject();
+    if (!owner) return;
+    const QList<Clip> album = owner->items(Shelf::album);
+    const std::optional<qsizetype> next = nextAlbumIndex(album, committed.id);
+    if (!next) return;
+    // Only the cache is filled; the result is dropped.
+    prefetch = TaskHandle::start();
+    stores_->photo(album[*next].url, true);
+}
+
+void Desk::prepareVideo(const Take& take) {
+    await<LoadedMovie>(stores_->movie(take.clip.url), this, [this, take](Outcome<LoadedMovie> loaded) {
+        if (!loaded.value) {
+            if (isCurrent(take)) fail(loaded.error.value_or(abandoned));
+            return;
+        }
+        if (!isCurrent(take)) return;
+        const LoadedMovie prepared = *loaded.value;
+        const double start = ::cuePoint(prepared.length, take.clip.start);
+        // The spare pipeline loads the movie while the poster is grabbed, so the
+        // cut finds its first picture ready: the picture alone unless it will sound.
+        if (soundStart(prepared.hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation) ==
+            SoundStart::prepare)
+            player.preroll(MediaSource{prepared.full, true}, start);
+        else
+            player.preroll(MediaSource{prepared.picture, false}, start);
+
+        using Frame = std::optional<QImage>;
+        await<Frame>(stores_->frame(prepared, start), this, [=, this](Outcome<Frame> frame) {
+            if (!frame.value || !*frame.value || (*frame.value)->isNull()) {
+                if (isCurrent(take)) fail(QStringLiteral("读取视频起始画面失败，已保留原画面。"));
+                return;
+            }
+            if (!isCurrent(take)) return;
+            followAudioOutput();
+            commit(take);
+            poster = **frame.value;
+            movie = prepared;
+            videoTransform = prepared.transform;
+            duration = prepared.length;
+            savedPosition = start;
+            player.setVolume(float(take.clip.volume.value_or(1.0)));
+            switch (soundStart(prepared.hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation)) {
+                case SoundStart::silent:
+                    invalidateOperation();
+                    soundHold = std::nullopt;
+                    pictureOnly = false;
+                    install(prepared.picture, true, true);
+                    break;
+                case SoundStart::hold:
+                    holdMovie(SoundText::unconfirmed);
+                    break;
+                case SoundStart::prepare:
+                    prepareSound();
+                    break;
+            }
+            startMonitor();
+        });
+    });
+}
+
+QFuture<LoadedMovie> Desk::warmMovie(const QUrl& file) {
+    return stores_->movie(file);
+}
+
+void Desk::warmPhoto(const Clip& clip) {
+    stores_->photo(clip.url, clip.shelf() == Shelf::album);
+}
+
+QFuture<PreparedSlides> Desk::converted(const QUrl& deck) {
+    if (const auto running = slideLoads->find(deck); running != slideLoads->end()) return running.value();
+    QFuture<PreparedSlides> conversion = slides_->convert(deck);
+    slideLoads.modify([&](auto& loads) { loads.insert(deck, conversion); });
+    // One conversion per file runs at a time, so the entry that ends is this one.
+    await<PreparedSlides>(conversion, this, [this, deck](Outcome<PreparedSlides>) {
+        slideLoads.modify([&](auto& loads) { loads.remove(deck); });
+    });
+    return conversion;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class Desk;
+class GuestOutput;
+class MaterialStores;
+class MediaPlayer;
+class PhoneRemote;
+class Preferences;
+class SlideDecks;
+class WebFeed;
+class WebPages;
+
+// The platform collaborators of the one controller, built by the
+// composition root (tests build fakes). The controller owns what lives for
+// the run; the preferences store and the clock are shared with others.
+struct DeskPlatform {
+    Preferences& defaults;
+    Clock& clock;
+    std::unique_ptr<MediaPlayer> player;
+    std::unique_ptr<MaterialStores> stores;
+    std::unique_ptr<WebPages> webPages;
+    std::unique_ptr<WebFeed> webFeed;
+    std::unique_ptr<SlideDecks> slides;
+    // Makes the phone remote on its first use; it refers back to the controller.
+    std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The controller's view of the phone remote, which it creates on first use.
+class PhoneRemote {
+  public:
+    virtual ~PhoneRemote() = default;
+    // Ends the pairing, whether or not one runs, and shows `status`.
+    virtual void stop(const QString& status) = 0;
+    // Withdraws the phone's web grant.
+    virtual void revokeWeb() = 0;
+    // The phone has a web page session open on this machine.
+    virtual bool hasWebSession() const = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "library/Clip.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// A web view, known to the controller only by identity; the web subsystem
+// owns the views.
+using WebView = QPointer<QObject>;
+
+// The pool of web views for web clips and their pop-up windows. The web
+// subsystem implements it on the web engine.
+class WebPages {
+  public:
+    virtual ~WebPages() = default;
+
+    // Set by the owner; called on the GUI thread.
+    std::function<void(const QUuid& clip, QObject* view)> navigation;
+    std::function<void(const QUuid& clip, const QString& message)> failed;
+    std::function<void(const QUuid& clip, QObject* view, bool flag)> guestChanged;
+
+    // The clip's main page, created and loading when it has none.
+    virtual QObject* page(const Clip& clip) = 0;
+    virtual QObject* pageFor(const QUuid& clip) const = 0;
+    // The last pop-up window the clip's page opened.
+    virtual QObject* guest(const QUuid& clip) const = 0;
+    // Calls `ready` at once when the page has loaded, else once it loads (no
+    // text) or fails (the failure sentence). The one waiter; a later call or
+    // cancelWait() drops it unanswered.
+    virtual void whenReady(const Clip& clip, std::function<void(std::optional<QString> failure)> ready) = 0;
+    virtual void cancelWait() = 0;
+    virtual void resume(const QUuid& clip, bool sound) = 0;
+    virtual void suspend(const std::optional<QUuid>& clip) = 0;
+    virtual void drop(const QUuid& clip) = 0;
+};
+
+// The snapshot mirror of the guest web page.
+class WebFeed {
+  public:
+    virtual ~WebFeed() = default;
+    // Mirrors `view` at `pixelWidth`, replacing a running mirror.
+    virtual void start(QObject* view, int pixelWidth) = 0;
+    // Cancels the running snapshot task and clears the picture.
+    virtual void stop() = 0;
+};

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "controller/MaterialStores.h"
+#include "controller/PhoneRemote.h"
+#include "controller/SlideDecks.h"
+#include "controller/WebPages.h"
+#include "library/ShowError.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QPromise>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+// Stand-ins for the subsystems the controller only reaches through seams.
+// Each records what it was asked and answers when the test says so.
+
+class FakePhoneRemote final : public PhoneRemote {
+  public:
+    void stop(const QString& status) override { stops << status; }
+    void revokeWeb() override { ++revocations; }
+    bool hasWebSession() const override { return webSession; }
+
+    QStringList stops;
+    int revocations = 0;
+    bool webSession = false;
+};
+
+class FakeWebPages final : public WebPages {
+  public:
+    QObject* page(const Clip& clip) override {
+        if (!pages.contains(clip.id)) pages.insert(clip.id, std::make_shared<QObject>());
+        return pages.value(clip.id).get();
+    }
+    QObject* pageFor(const QUuid& clip) const override {
+        return pages.contains(clip) ? pages.value(clip).get() : nullptr;
+    }
+    QObject* guest(const QUuid& clip) const override { return guests.value(clip, nullptr); }
+    void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override {
+        page(clip);
+        if (loaded.contains(clip.id)) {
+            ready(std::nullopt);
+            return;
+        }
+        waiter = ready;
+        waitingFor = clip.id;
+    }
+    void cancelWait() override {
+        waiter = nullptr;
+        ++cancelledWaits;
+    }
+    void resume(const QUuid& clip, bool sound) override { resumed << qMakePair(clip, sound); }
+    void suspend(const std::optional<QUuid>& clip) override {
+        if (clip) suspended << *clip;
+    }
+    void drop(const QUuid& clip) override { pages.remove(clip); }
+
+    // Answers the waiting readiness callback.
+    void answer(std::optional<QString> failure = std::nullopt) {
+        auto ready = std::exchange(waiter, nullptr);
+        if (ready) ready(failure);
+    }
+
+    QHash<QUuid, std::shared_ptr<QObject>> pages;
+    QHash<QUuid, QObject*> guests;
+    QSet<QUuid> loaded;
+    std::function<void(std::optional<QString>)> waiter;
+    QUuid waitingFor;
+    int cancelledWaits = 0;
+    QList<QPair<QUuid, bool>> resumed;
+    QList<QUuid> suspended;
+};
+
+class FakeWebFeed final : public WebFeed {
+  public:
+    void start(QObject* view, int pixelWidth) override {
+        mirrored = view;
+        width = pixelWidth;
+    }
+    void stop() override {
+        mirrored = nullptr;
+        ++stops;
+    }
+    QObject* mirrored = nullptr;
+    int width = 0;
+    int stops = 0;
+};
+
+class FakeSlidePlayback final : public SlidePlayback {
+    Q_OBJECT
+  public:
+    explicit FakeSlidePlayback(int pages) : pages_(pages) {
+        picture_ = QImage(16, 9, QImage::Format_RGB32);
+        picture_.fill(Qt::white);
+    }
+    QImage base() const override { return picture_; }
+    int index() const override { return index_; }
+    bool go(int index) override {
+        if (index < 0 || index >= pages_) return false;
+        index_ = index;
+        if (onPage) onPage();
+        return true;
+    }
+    void cancel() override { ++cancels; }
+    int cancels = 0;
+
+  private:
+    int pages_;
+    int index_ = 0;
+    QImage picture_;
+};
+
+class FakeSlideDecks final : public SlideDecks {
+  public:
+    QFuture<PreparedSlides> convert(const QUrl& deck) override {
+        ++conversions;
+        auto promise = std::make_shared<QPromise<PreparedSlides>>();
+        promise->start();
+        converting.insert(deck, promise);
+        return promise->future();
+    }
+    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides&) override {
+        auto promise = std::make_shared<QPromise<std::shared_ptr<SlidePlayback>>>();
+        promise->start();
+        opening << promise;
+        return promise->future();
+    }
+
+    void finishConversion(const QUrl& deck, std::optional<QString> failure = std::nullopt) {
+        auto promise = converting.take(deck);
+        if (failure)
+            promise->setException(ShowError(*failure));
+        else
+            promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), false});
+        promise->finish();
+    }
+    std::shared_ptr<FakeSlidePlayback> finishOpening(int pages) {
+        auto playback = std::make_shared<FakeSlidePlayback>(pages);
+        auto promise = opening.takeFirst();
+        promise->addResult(playback);
+        promise->finish();
+        return playback;
+    }
+
+    int conversions = 0;
+    QHash<QUrl, std::shared_ptr<QPromise<PreparedSlides>>> converting;
+    QList<std::shared_ptr<QPromise<std::shared_ptr<SlidePlayback>>>> opening;
+};
+
+// Caches that answer from tables the test fills; a file with no entry waits
+// until the test answers it by hand.
+class FakeMaterialStores final : public MaterialStores {
+  public:
+    QFuture<std::optional<QImage>> photo(const QUrl& file, bool album) override {
+        photoCalls << qMakePair(file, album);
+        if (photos.contains(file)) return QtFuture::makeReadyFuture(photos.value(file));
+        auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
+        promise->start();
+        waitingPhotos.insert(file, promise);
+        return promise->future();
+    }
+    QFuture<LoadedMovie> movie(const QUrl& file) override {
+        if (movieErrors.contains(file)) {
+            QPromise<LoadedMovie> failed;
+            failed.start();
+            failed.setException(ShowError(movieErrors.value(file)));
+            failed.finish();
+            return failed.future();
+        }
+        auto promise = std::make_shared<QPromise<LoadedMovie>>();
+        promise->start();
+        if (movies.contains(file)) {
+            promise->addResult(movies.value(file));
+            promise->finish();
+        } else {
+            waitingMovies.insert(file, promise);
+        }
+        return promise->future();
+    }
+    QFuture<std::optional<QImage>> frame(const LoadedMovie& movie, double seconds) override {
+        frameCalls << qMakePair(movie.full, seconds);
+        if (noFrames) return QtFuture::makeReadyFuture(std::optional<QImage>());
+        QImage picture(16, 9, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        return QtFuture::makeReadyFuture(std::optional<QImage>(picture));
+    }
+
+    void answerMovie(const QUrl& file, const LoadedMovie& movie) {
+        auto promise = waitingMovies.take(file);
+        promise->addResult(movie);
+        promise->finish();
+    }
+
+    QHash<QUrl, std::optional<QImage>> photos;
+    QHash<QUrl, LoadedMovie> movies;
+    QHash<QUrl, QString> movieErrors;
+    bool noFrames = false;
+    QHash<QUrl, std::shared_ptr<QPromise<std::optional<QImage>>>> waitingPhotos;
+    QHash<QUrl, std::shared_ptr<QPromise<LoadedMovie>>> waitingMovies;
+    QList<QPair<QUrl, bool>> photoCalls;
+    QList<QPair<QUrl, double>> frameCalls;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "controller/Desk.h"
+#include "controller/DeskFakes.h"
+#include "controller/FakeMediaPipeline.h"
+#include "platform/Preferences.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One controller over fakes, with the pieces the tests drive kept at hand.
+// Files named in a test are created in `dir` so the take finds them readable.
+struct DeskRig {
+    ManualClock clock;
+    MemoryPreferences defaults;
+    QStringList pipelineCalls[2];
+    FakeMediaPipeline* pipelines[2] = {};
+    FakeMaterialStores* stores = nullptr;
+    FakeWebPages* web = nullptr;
+    FakeWebFeed* feed = nullptr;
+    FakeSlideDecks* slides = nullptr;
+    FakePhoneRemote* remote = nullptr;
+    int remotesMade = 0;
+    QTemporaryDir dir;
+    std::unique_ptr<Desk> desk;
+
+    explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}) {
+        if (before) before(defaults);
+        auto a = std::make_unique<FakeMediaPipeline>(&pipelineCalls[0]);
+        auto b = std::make_unique<FakeMediaPipeline>(&pipelineCalls[1]);
+        pipelines[0] = a.get();
+        pipelines[1] = b.get();
+        auto storesOwned = std::make_unique<FakeMaterialStores>();
+        stores = storesOwned.get();
+        auto webOwned = std::make_unique<FakeWebPages>();
+        web = webOwned.get();
+        auto feedOwned = std::make_unique<FakeWebFeed>();
+        feed = feedOwned.get();
+        auto slidesOwned = std::make_unique<FakeSlideDecks>();
+        slides = slidesOwned.get();
+        desk = std::make_unique<Desk>(DeskPlatform{
+            .defaults = defaults,
+            .clock = clock,
+            .player = std::make_unique<MediaPlayer>(std::move(a), std::move(b), clock),
+            .stores = std::move(storesOwned),
+            .webPages = std::move(webOwned),
+            .webFeed = std::move(feedOwned),
+            .slides = std::move(slidesOwned),
+            .makeRemote =
+                [this](Desk&) {
+                    ++remotesMade;
+                    auto made = std::make_unique<FakePhoneRemote>();
+                    remote = made.get();
+                    return made;
+                },
+        });
+    }
+
+    // A readable file in the rig's folder.
+    QUrl file(const QString& name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return QUrl::fromLocalFile(dir.filePath(name));
+    }
+
+    // Adds a clip to the selected project and returns it.
+    Clip add(Clip clip) {
+        desk->library.modify([&](LibraryState& state) {
+            for (Project& p : state.projects)
+                if (p.id == state.selected) p.clips.append(clip);
+        });
+        return clip;
+    }
+    QUuid projectID() const { return desk->project().id; }
+
+    FakeMediaPipeline& livePipeline() { return *pipelines[desk->player.livePipeline()]; }
+};

@@ -1,0 +1,218 @@
+#include "controller/DeskRig.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Puts `clip` of the selected project live by hand, as a commit leaves it.
+void makeLive(Desk& desk, const Clip& clip) {
+    desk.liveProjectID = desk.project().id;
+    desk.liveID = clip.id;
+}
+
+QImage picture() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+}  // namespace
+
+class DeskStateTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // --- Start-up -------------------------------------------------------------
+    void safeModeAtStartUp_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("absent") << QVariant() << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("a string") << QVariant(QStringLiteral("false")) << true;
+    }
+    void safeModeAtStartUp() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, expected);
+        DeskRig rig([&](MemoryPreferences& p) {
+            if (stored.isValid()) p.setValue("safe22", stored);
+        });
+        QCOMPARE(rig.desk->safeMode.get(), expected);
+        // Written back as a boolean on every start.
+        QCOMPARE(rig.defaults.value("safe22").typeId(), int(QMetaType::Bool));
+        QCOMPARE(rig.defaults.value("safe22").toBool(), expected);
+        QVERIFY(!rig.desk->staged.get());
+        QCOMPARE(rig.remotesMade, 0);
+    }
+
+    void resumePointAtStartUp() {
+        const ResumePoint point{.project = QUuid::createUuid(), .clip = QUuid::createUuid(), .page = 3};
+        DeskRig readable([&](MemoryPreferences& p) { p.setValue("resume22", json::dump(point.toJson())); });
+        QVERIFY(readable.desk->lastPosition.get());
+        QCOMPARE(readable.desk->lastPosition->value().clip, point.clip);
+        QCOMPARE(readable.desk->lastPosition->value().page, point.page);
+
+        const QByteArray junk("{\"project\":42}");
+        DeskRig unreadable([&](MemoryPreferences& p) { p.setValue("resume22", junk); });
+        QVERIFY(!unreadable.desk->lastPosition.get());
+        QCOMPARE(unreadable.defaults.value("resume22").toByteArray(), junk);
+        QVERIFY(!unreadable.desk->message.get());
+
+        DeskRig absent;
+        QVERIFY(!absent.desk->lastPosition.get());
+    }
+
+    void startsIdle() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        QVERIFY(!desk.liveID.get() && !desk.staged.get() && !desk.activeScreen.get());
+        QCOMPARE(desk.outputName.get(), QStringLiteral("未连接"));
+        QVERIFY(desk.webMuted.get());
+        QCOMPARE(desk.player.currentItem(), MediaPlayer::Item(0));
+        QVERIFY(!desk.library->projects.isEmpty());
+    }
+
+    // --- Derived values ---------------------------------------------------------
+    void projectFallsBackToTheFirst() {
+        DeskRig rig;
+        const QUuid first = rig.desk->library->projects.front().id;
+        rig.desk->library.modify([](LibraryState& s) {
+            s.projects.append(Project{.name = QStringLiteral("second")});
+            s.selected = s.projects.back().id;
+        });
+        QCOMPARE(rig.desk->project().name, QStringLiteral("second"));
+        rig.desk->library.modify([](LibraryState& s) { s.selected = QUuid::createUuid(); });
+        QCOMPARE(rig.desk->project().id, first);
+    }
+
+    void liveResolvesAgainOnEveryRead() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip clip = rig.add(Clip{.url = rig.file("a.jpg"), .end = EndMode::hold, .label = QStringLiteral("a")});
+        makeLive(desk, clip);
+        QCOMPARE(desk.live()->id, clip.id);
+        QCOMPARE(desk.liveProject()->id, rig.projectID());
+
+        desk.activeCue = Cue{.name = QStringLiteral("敬酒"), .end = EndMode::black};
+        QCOMPARE(desk.live()->end, EndMode::black);
+        QCOMPARE(desk.live()->label, std::optional(QStringLiteral("敬酒")));
+        desk.resetHome = true;
+        QCOMPARE(desk.live()->end, EndMode::hold);
+        // The library itself is untouched.
+        QCOMPARE(desk.project().clips.front().label, std::optional(QStringLiteral("a")));
+
+        desk.library.modify([](LibraryState& s) { s.projects.front().clips.clear(); });
+        QVERIFY(!desk.live());
+        QVERIFY(desk.liveID.get());
+    }
+
+    void outputAspectReadsTheScreenElseTheSelectedProject() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.library.modify([](LibraryState& s) {
+            s.projects.front().ratio = 10;
+            s.projects.append(Project{.ratio = 1.0});
+        });
+        desk.liveProjectID = desk.library->projects.back().id;  // another project is live
+        QCOMPARE(desk.outputAspect(), 6.0);
+        desk.activeScreen = GuestScreen{.name = "GUEST", .frame = QRectF(1280, 0, 1920, 1080)};
+        QCOMPARE(desk.outputAspect(), 1.7777777777777777);
+    }
+
+    void timedImage_data() {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<bool>("album");
+        QTest::addColumn<bool>("slides");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("hold, no album") << int(EndMode::hold) << false << false << false;
+        QTest::newRow("hold, album running") << int(EndMode::hold) << true << false << true;
+        QTest::newRow("black") << int(EndMode::black) << false << false << true;
+        QTest::newRow("advance") << int(EndMode::advance) << false << false << true;
+        QTest::newRow("home") << int(EndMode::home) << false << false << true;
+        QTest::newRow("repeat") << int(EndMode::repeatOne) << false << false << false;
+        QTest::newRow("slides are never timed") << int(EndMode::black) << true << true << false;
+    }
+    void timedImage() {
+        QFETCH(int, end);
+        QFETCH(bool, album);
+        QFETCH(bool, slides);
+        QFETCH(bool, expected);
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip clip = rig.add(Clip{.url = rig.file("a.jpg"), .end = EndMode(end)});
+        makeLive(desk, clip);
+        QVERIFY(!desk.timedImage());  // no picture yet
+        desk.still = picture();
+        desk.albumRunning = album;
+        if (slides) desk.interaction = std::make_shared<FakeSlidePlayback>(1);
+        QCOMPARE(desk.timedImage(), expected);
+    }
+
+    void positionCountsThePlayerOnlyWhileReading() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.savedPosition = 4;
+        QCOMPARE(desk.position(), 4.0);  // no item: the player's time is not a number
+        desk.player.install(MediaSource{rig.file("v.mp4"), false});
+        rig.livePipeline().reach(9);
+        QCOMPARE(desk.position(), 4.0);
+        desk.readingPosition = true;
+        QCOMPARE(desk.position(), 9.0);
+    }
+
+    void isDrawingWhileRolling() {
+        DeskRig rig;
+        QVERIFY(!rig.desk->isDrawing());
+        rig.desk->raffleShow = RaffleShow{.phase = RaffleShow::Phase::ready};
+        QVERIFY(!rig.desk->isDrawing());
+        rig.desk->raffleShow = RaffleShow{.phase = RaffleShow::Phase::rolling};
+        QVERIFY(rig.desk->isDrawing());
+    }
+
+    // --- Observers and announcements --------------------------------------------
+    void everyWriteIsAnnouncedEvenWhenEqual() {
+        DeskRig rig;
+        QSignalSpy changes(rig.desk.get(), &Desk::changed);
+        rig.desk->paused = false;
+        rig.desk->message = std::nullopt;
+        rig.desk->lastCut.modify([](auto&) {});
+        QCOMPARE(changes.count(), 3);
+    }
+
+    void libraryWritesRenewTheRevisionAndSelectionStopsThePhone() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const QUuid before = desk.remoteRevision;
+        rig.add(Clip{.url = rig.file("a.jpg")});
+        QVERIFY(desk.remoteRevision != before);
+        QCOMPARE(rig.remotesMade, 0);  // an edit leaves the pairing alone
+
+        desk.library.modify([](LibraryState& s) {
+            s.projects.append(Project{});
+            s.selected = s.projects.back().id;
+        });
+        QCOMPARE(rig.remotesMade, 1);
+        QCOMPARE(rig.remote->stops, QStringList{QStringLiteral("已切换项目，请重新配对")});
+    }
+
+    void safeModeWritesThroughAndClearsTheStandby() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.staged = Target{.project = rig.projectID()};
+        desk.safeMode = false;
+        QCOMPARE(rig.defaults.value("safe22"), QVariant(false));
+        QVERIFY(!desk.staged.get());
+    }
+
+    void pendingNoneEndsTaking() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.taking = true;
+        desk.setPending(QUuid::createUuid());
+        QVERIFY(desk.taking.get());
+        desk.setPending(std::nullopt);
+        QVERIFY(!desk.taking.get());
+    }
+};
+
+QTEST_MAIN(DeskStateTest)
+#include "tst_desk_state.moc"
