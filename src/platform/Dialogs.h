@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <optional>
+
+// What an open panel offers the operator.
+struct OpenPanel {
+    QString title{};
+    QStringList types{};  // MIME type names of the files offered; empty: any file
+    bool files = true;
+    bool folders = false;
+    bool multiple = false;
+};
+
+// The operator's panels and alerts. The real one shows widgets; tests script
+// the answers.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // Runs the panel modally: the chosen files and folders, none when cancelled.
+    virtual std::optional<QList<QUrl>> open(const OpenPanel& panel) = 0;
+};
+
+// Answers panels from a script, in order, and keeps what it was shown. A
+// panel beyond the script is cancelled.
+class ScriptedDialogs final : public Dialogs {
+  public:
+    std::optional<QList<QUrl>> open(const OpenPanel& panel) override {
+        shown.append(panel);
+        if (answers.empty()) return std::nullopt;
+        std::optional<QList<QUrl>> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<QList<QUrl>>> answers;
+    QList<OpenPanel> shown;
+};
