@@ -10,7 +10,7 @@
 // A scheduled callback. Cancelling it (or dropping the last handle) means the
 // callback never runs; a handle that was never scheduled is simply inactive.
 class ClockTask {
-public:
+  public:
     ClockTask() = default;
     ~ClockTask() { cancel(); }
     ClockTask(ClockTask&& other) noexcept : state_(std::move(other.state_)) {}
@@ -37,14 +37,14 @@ public:
     };
     explicit ClockTask(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 // Monotonic time and deadlines for everything that runs on the show's thread.
 // The real clock uses Qt's timers; the manual one is advanced by tests.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds on a monotonic scale; only differences mean anything.
     virtual double now() const = 0;
@@ -53,19 +53,19 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     SystemClock();
     double now() const override;
     ClockTask after(double seconds, QObject* context, std::function<void()> callback) override;
 
-private:
+  private:
     QElapsedTimer elapsed_;
 };
 
 // A clock that stands still until `advance` moves it; due callbacks run in
 // deadline order, each seeing `now()` at its own deadline.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double start = 1000.0) : now_(start) {}
     double now() const override { return now_; }
     ClockTask after(double seconds, QObject* context, std::function<void()> callback) override;
@@ -74,7 +74,7 @@ public:
     // Callbacks still waiting, cancelled ones not counted.
     int pendingCount() const;
 
-private:
+  private:
     struct Entry {
         double due;
         quint64 order;

@@ -11,7 +11,7 @@
 // boolean reads back as a boolean, bytes as bytes, a string as a string, a
 // number as a number. An absent key reads as an invalid QVariant.
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     virtual QVariant value(const QString& key) const = 0;
     virtual void setValue(const QString& key, const QVariant& value) = 0;
@@ -27,7 +27,7 @@ public:
 // turn booleans and numbers into strings, so those are wrapped in a one-entry
 // map that Qt stores with its own type tags.
 class SettingsPreferences final : public Preferences {
-public:
+  public:
     // The application's standard store.
     SettingsPreferences();
     // A store at an explicit file, for tests that reread what they wrote.
@@ -39,14 +39,14 @@ public:
     bool sync() override;
     bool isStandard() const override { return standard_; }
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
     bool standard_;
 };
 
 // An in-memory twin for tests; sync() succeeds unless told to fail.
 class MemoryPreferences final : public Preferences {
-public:
+  public:
     QVariant value(const QString& key) const override { return values_.value(key); }
     void setValue(const QString& key, const QVariant& value) override { values_.insert(key, value); }
     void remove(const QString& key) override { values_.remove(key); }
@@ -55,6 +55,6 @@ public:
 
     bool failSync = false;
 
-private:
+  private:
     QHash<QString, QVariant> values_;
 };
