@@ -31,6 +31,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       ownedWebPages_(std::move(platform.webPages)),
       ownedWebFeed_(std::move(platform.webFeed)),
       slides_(std::move(platform.slides)),
+      dialogs_(std::move(platform.dialogs)),
       makeRemote_(std::move(platform.makeRemote)),
       clock_(platform.clock),
       defaults(platform.defaults),

@@ -6,6 +6,7 @@
 #include "controller/MediaPlayer.h"
 #include "controller/Published.h"
 #include "controller/RaffleShow.h"
+#include "controller/Removal.h"
 #include "controller/SlideDecks.h"
 #include "controller/SoundRules.h"
 #include "controller/TaskHandle.h"
@@ -17,17 +18,21 @@
 #include "library/ResumePoint.h"
 #include "library/Target.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +74,7 @@ class Desk final : public QObject {
     std::unique_ptr<WebPages> ownedWebPages_;
     std::unique_ptr<WebFeed> ownedWebFeed_;
     std::unique_ptr<SlideDecks> slides_;
+    std::unique_ptr<Dialogs> dialogs_;
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
     std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
     Clock& clock_;
@@ -181,10 +187,48 @@ class Desk final : public QObject {
     void itemEnded(MediaPlayer::Item item);
     void finish();
 
-    // --- Project operations the end of an item relies on --------------------
-    void goHome(const Project& project);
-    void stepAlbum(int offset);
+    // --- Project and clip editing (DeskEditing.cpp) ----------------------------
+    // Each edit publishes the changed library and stores it once at its end; a
+    // store that fails, or a number that is not finite, is told in `message`.
+    // Runs `change` on the selected project; false when nothing was stored.
+    bool mutateProject(const std::function<void(Project&)>& change);
+    void select(const QUuid& id);
+    void nameProject(const QString& name, bool create);
+    void update(const Clip& clip, const QUuid& projectID);
+    void setEndMode(EndMode mode, const QUuid& clipID, const QUuid& projectID);
+    void setWrap(bool wraps);
+    void move(const Clip& clip, int offset);
+
+    // --- Running order (DeskRunningOrder.cpp) ---------------------------------
+    std::optional<Target> nextTarget(int offset) const;
     void advance(int offset, bool automatic);
+    void appendCue(const Clip& clip);
+    void saveCues(const QList<Cue>& cues);
+    void setLiveEnd(EndMode mode);
+
+    // --- Project operations (DeskProject.cpp) ---------------------------------
+    void setHome(const Clip& clip);
+    void goHome(const Project& project);
+    void albumPrefs(std::optional<double> seconds, std::optional<bool> blur);
+    void startAlbum();
+    void stepAlbum(int offset);
+    void newCut();
+    void replacement(const Clip& clip, const QUrl& url);
+    void pickReplacement(const Clip& clip);
+    void chooseSiteFolder();
+    bool addSite(const QString& name, const QString& address);
+
+    // --- Adding, importing and removing material (DeskAdding.cpp) -------------
+    using Removal = ::Removal;
+    // The last removal, kept for one step of undo.
+    Published<std::optional<Removal>> lastRemoval{announce_, {}};
+    void add(const QList<QUrl>& urls, const QUuid& projectID, std::optional<Shelf> shelf);
+    // Expands folders off the GUI thread, then adds what the shelf takes.
+    void importAssets(const QList<QUrl>& urls, const QUuid& projectID, Shelf shelf);
+    void choose(Shelf shelf);
+    void remove(const QSet<QUuid>& ids);
+    void remove(const Clip& clip);
+    void undoRemoval();
 
     // --- Sound output (the parts the take engine relies on) -----------------
     void followAudioOutput();
@@ -223,6 +267,13 @@ class Desk final : public QObject {
     void prepareVideo(const Take& take);
     void prefetchNextAlbumPhoto(const Clip& committed);
     void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
+
+    // Stores the whole library; a failure is told in `message`. True when stored.
+    bool store();
+    // Runs an open panel: the chosen URLs, none when cancelled or without panels.
+    std::optional<QList<QUrl>> openPanel(const OpenPanel& panel);
+    // The folder scans in flight; each adds its files when it comes back.
+    QList<QFuture<void>> imports_;
 
     void installWebCallbacks();
     void followLibrary(const LibraryState& old);

@@ -5,6 +5,7 @@
 
 class Clock;
 class Desk;
+class Dialogs;
 class GuestOutput;
 class MaterialStores;
 class MediaPlayer;
@@ -25,6 +26,8 @@ struct DeskPlatform {
     std::unique_ptr<WebPages> webPages;
     std::unique_ptr<WebFeed> webFeed;
     std::unique_ptr<SlideDecks> slides;
+    // The operator's open panels; without them no panel opens.
+    std::unique_ptr<Dialogs> dialogs;
     // Makes the phone remote on its first use; it refers back to the controller.
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
 };

@@ -1,11 +1,71 @@
-// Stepping through the running order.
+// The running order: the item before or after the live one, moving on by
+// hand or at the end of an item, and editing the list of cues.
 #include "controller/Desk.h"
 
+#include "controller/EditRules.h"
+#include "controller/RunningOrder.h"
+
+namespace {
+
+const QString liveCueKept = QStringLiteral("在播环节不能删除。");
+
+}  // namespace
+
+std::optional<Target> Desk::nextTarget(int offset) const {
+    const std::optional<Project> owner = liveProject();
+    if (!owner) return std::nullopt;
+    return ::nextTarget(*owner, {.activeCue = activeCue, .liveID = liveID, .albumRunning = albumRunning}, offset);
+}
+
 void Desk::advance(int /*offset*/, bool automatic) {
-    // Placeholder until the running order's navigation is built: an automatic
-    // move holds the live item, as it does when the next item is not ready;
-    // a move by hand changes nothing.
+    // Placeholder until standby and cut are built: an automatic move holds
+    // the live item, as it does when the next item is not ready; a move by
+    // hand changes nothing.
     if (!automatic) return;
     ended = true;
     paused = true;
+}
+
+void Desk::appendCue(const Clip& clip) {
+    const Cue cue = Cue::made(clip);
+    const bool stored = mutateProject([&cue](Project& project) {
+        QList<Cue> order = project.sequence();
+        order.append(cue);
+        project.cues = order;
+    });
+    if (stored) message = QStringLiteral("已加入本场流程 · ") + clip.title();
+}
+
+void Desk::saveCues(const QList<Cue>& cues) {
+    const bool liveHere = activeCue.get() && liveProjectID == library->selected;
+    if (liveHere &&
+        std::none_of(cues.begin(), cues.end(), [this](const Cue& cue) { return cue.id == activeCue->value().id; })) {
+        message = liveCueKept;
+        return;
+    }
+    mutateProject([&cues](Project& project) { project.cues = cues; });
+}
+
+void Desk::setLiveEnd(EndMode mode) {
+    const std::optional<Project> owner = liveProject();
+    if (!owner || !live()) return;
+    if (activeCue.get()) {
+        LibraryState copy = library;
+        Project* stored = findProject(copy.projects, owner->id);
+        if (stored && stored->cues) {
+            const auto cue = std::find_if(stored->cues->begin(), stored->cues->end(),
+                                          [this](const Cue& c) { return c.id == activeCue->value().id; });
+            if (cue != stored->cues->end()) {
+                cue->end = mode;
+                activeCue = *cue;
+                library = std::move(copy);
+                store();
+                scheduleImage(std::nullopt);
+                return;
+            }
+        }
+    }
+    resetHome = false;
+    setEndMode(mode, *liveID.get(), owner->id);
+    scheduleImage(std::nullopt);
 }

@@ -24,6 +24,26 @@ qsizetype indexOf(const QList<Clip>& clips, const QUuid& id) {
 
 }  // namespace
 
+Project* findProject(QList<Project>& projects, const QUuid& id) {
+    const auto found = std::find_if(projects.begin(), projects.end(), [&id](const Project& p) { return p.id == id; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+const Project* findProject(const QList<Project>& projects, const QUuid& id) {
+    const auto found = std::find_if(projects.begin(), projects.end(), [&id](const Project& p) { return p.id == id; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+Clip* findClip(QList<Clip>& clips, const QUuid& id) {
+    const auto found = std::find_if(clips.begin(), clips.end(), [&id](const Clip& clip) { return clip.id == id; });
+    return found == clips.end() ? nullptr : &*found;
+}
+
+bool hasEndMode(const Clip& clip) {
+    const Shelf shelf = clip.shelf();
+    return shelf != Shelf::slides && shelf != Shelf::web;
+}
+
 bool hasFiniteNumbers(const Clip& clip) {
     return encodes(clip);
 }

@@ -11,6 +11,15 @@
 
 // Rules of the library edits that need no whole controller.
 
+// The first project or clip with the id, found by a linear search; null when none has it.
+Project* findProject(QList<Project>& projects, const QUuid& id);
+const Project* findProject(const QList<Project>& projects, const QUuid& id);
+Clip* findClip(QList<Clip>& clips, const QUuid& id);
+
+// Whether the clip's end mode means anything: not for slides and web pages,
+// which end by the operator.
+bool hasEndMode(const Clip& clip);
+
 // Refuses a number that is not finite before it enters the library: one
 // stored NaN would make every later save fail.
 extern const QString notFiniteSentence;

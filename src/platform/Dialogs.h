@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <deque>
 #include <optional>
 
 // What an open panel offers the operator.
@@ -32,12 +31,10 @@ class ScriptedDialogs final : public Dialogs {
   public:
     std::optional<QList<QUrl>> open(const OpenPanel& panel) override {
         shown.append(panel);
-        if (answers.empty()) return std::nullopt;
-        std::optional<QList<QUrl>> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        if (answers.isEmpty()) return std::nullopt;
+        return answers.takeFirst();
     }
 
-    std::deque<std::optional<QList<QUrl>>> answers;
+    QList<std::optional<QList<QUrl>>> answers;
     QList<OpenPanel> shown;
 };

@@ -21,6 +21,7 @@ struct DeskRig {
     FakeWebFeed* feed = nullptr;
     FakeSlideDecks* slides = nullptr;
     FakePhoneRemote* remote = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
     int remotesMade = 0;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
@@ -39,6 +40,8 @@ struct DeskRig {
         feed = feedOwned.get();
         auto slidesOwned = std::make_unique<FakeSlideDecks>();
         slides = slidesOwned.get();
+        auto dialogsOwned = std::make_unique<ScriptedDialogs>();
+        dialogs = dialogsOwned.get();
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
@@ -47,6 +50,7 @@ struct DeskRig {
             .webPages = std::move(webOwned),
             .webFeed = std::move(feedOwned),
             .slides = std::move(slidesOwned),
+            .dialogs = std::move(dialogsOwned),
             .makeRemote =
                 [this](Desk&) {
                     ++remotesMade;
