@@ -3,7 +3,10 @@
 #include "controller/DeskRules.h"
 #include "controller/GuestOutput.h"
 #include "controller/PhoneRemote.h"
+#include "controller/SoundOutputs.h"
 #include "platform/Preferences.h"
+
+#include <QPointer>
 
 #include <cmath>
 
@@ -27,7 +30,7 @@ std::optional<ResumePoint> storedResumePoint(const QVariant& stored) {
 Desk::Desk(DeskPlatform platform, QObject* parent)
     : QObject(parent),
       ownedPlayer_(std::move(platform.player)),
-      stores_(std::move(platform.stores)),
+      sound_(std::move(platform.sound)),
       ownedWebPages_(std::move(platform.webPages)),
       ownedWebFeed_(std::move(platform.webFeed)),
       slides_(std::move(platform.slides)),
@@ -48,6 +51,17 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
     installWebCallbacks();
     // The player pauses on the last frame at the end of an item by itself and
     // never waits to buffer ahead.
+    QPointer<Desk> self(this);
+    sound_->listen([self] {
+        // Followed after the listener has returned, never inside it.
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) self->followAudioOutput();
+            },
+            Qt::QueuedConnection);
+    });
+    followAudioOutput();
     connect(&player, &MediaPlayer::itemEnded, this, &Desk::itemEnded);
 }
 

@@ -2,7 +2,6 @@
 
 #include "controller/DeskPlatform.h"
 #include "controller/GuestScreen.h"
-#include "controller/MaterialStores.h"
 #include "controller/MediaPlayer.h"
 #include "controller/Published.h"
 #include "controller/RaffleShow.h"
@@ -17,6 +16,9 @@
 #include "library/LibraryState.h"
 #include "library/ResumePoint.h"
 #include "library/Target.h"
+#include "output/MovieStore.h"
+#include "output/PhotoStore.h"
+#include "output/SoundRoute.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -39,6 +41,7 @@
 class GuestOutput;
 class PhoneRemote;
 class Preferences;
+class SoundOutputs;
 class WebFeed;
 
 // How a take plays its clip. Every member has an initializer, so designated
@@ -70,7 +73,7 @@ class Desk final : public QObject {
     // Collaborators first: the state below is initialised from them.
     std::function<void()> announce_ = [this] { emit changed(); };
     std::unique_ptr<MediaPlayer> ownedPlayer_;
-    std::unique_ptr<MaterialStores> stores_;
+    std::unique_ptr<SoundOutputs> sound_;
     std::unique_ptr<WebPages> ownedWebPages_;
     std::unique_ptr<WebFeed> ownedWebFeed_;
     std::unique_ptr<SlideDecks> slides_;
@@ -79,6 +82,7 @@ class Desk final : public QObject {
     std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
     Clock& clock_;
     std::optional<QUuid> pending_;
+    ClockTask checkTimer_;  // the timer of `playbackCheck`
 
   public:
     Preferences& defaults;
@@ -138,11 +142,16 @@ class Desk final : public QObject {
     ClockTask imageTimer;
     std::optional<double> imageDeadline;       // on the monotonic clock
     std::optional<double> remainingImageTime;  // seconds
-    TaskHandle playbackCheck;
-    std::optional<LoadedMovie> movie;
+    TaskHandle playbackCheck;                  // the sound-check watchdog or the progress watchdog
+    static constexpr double soundCheckLimit = 3.0;
+    MoviePtr movie;
+    MovieStore movieStore;
+    PhotoStore photos;
     TaskHandle preparing;
     TaskHandle prefetch;
     QUuid operation = QUuid::createUuid();
+    std::optional<SoundRoute> route;
+    std::optional<SoundRoute> testedRoute;
     bool needsSoundConfirmation = false;
     double savedPosition = 0;
     bool readingPosition = false;
@@ -171,7 +180,7 @@ class Desk final : public QObject {
 
     // --- Material ----------------------------------------------------------
     QFuture<PreparedSlides> converted(const QUrl& deck);
-    QFuture<LoadedMovie> warmMovie(const QUrl& file);
+    QFuture<MoviePtr> warmMovie(const QUrl& file);
     void warmPhoto(const Clip& clip);
 
     // --- Standby and cut (the parts the take engine relies on) --------------
@@ -237,6 +246,7 @@ class Desk final : public QObject {
     void prepareSound();
     void install(const QUrl& asset, bool play, bool silent);
     void resumeVideo();
+    void watchProgress(MediaPlayer::Item item);
     void retainPosition();
 
     // --- Web page operations the controller carries for the web pages ------
@@ -267,6 +277,8 @@ class Desk final : public QObject {
     void prepareVideo(const Take& take);
     void prefetchNextAlbumPhoto(const Clip& committed);
     void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
+    void cancelPlaybackCheck();
+    void pollProgress(MediaPlayer::Item item, TaskHandle task, std::shared_ptr<ProgressWatch> watch);
 
     // Stores the whole library; a failure is told in `message`. True when stored.
     bool store();

@@ -63,15 +63,16 @@ void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
 
 void Desk::preparePhoto(const Take& take, bool album, bool pauseAlbum) {
     const bool albumShelf = take.clip.shelf() == Shelf::album;
-    using Photo = std::optional<QImage>;
-    await<Photo>(stores_->photo(take.clip.url, albumShelf), this, [=, this](Outcome<Photo> photo) {
+    await<PhotoPtr>(photos.image(take.clip.url, albumShelf), this, [=, this](Outcome<PhotoPtr> decoded) {
         if (!isCurrent(take)) return;
-        if (!photo.value || !*photo.value || (*photo.value)->isNull()) {
+        const std::optional<QImage> picture =
+            decoded.value && *decoded.value ? (*decoded.value)->display() : std::nullopt;
+        if (!picture || picture->isNull()) {
             fail(QStringLiteral("这张图片无法读取。"));
             return;
         }
         commit(take);
-        still = **photo.value;
+        still = *picture;
         albumRunning = album && albumShelf;
         paused = pauseAlbum && albumRunning;
         scheduleImage();
@@ -87,28 +88,29 @@ void Desk::prefetchNextAlbumPhoto(const Clip& committed) {
     if (!next) return;
     // Only the cache is filled; the result is dropped.
     prefetch = TaskHandle::start();
-    stores_->photo(album[*next].url, true);
+    photos.image(album[*next].url, true);
 }
 
 void Desk::prepareVideo(const Take& take) {
-    await<LoadedMovie>(stores_->movie(take.clip.url), this, [this, take](Outcome<LoadedMovie> loaded) {
-        if (!loaded.value) {
+    await<MoviePtr>(movieStore.prepare(take.clip.url), this, [this, take](Outcome<MoviePtr> loaded) {
+        if (!loaded.value || !*loaded.value) {
             if (isCurrent(take)) fail(loaded.error.value_or(abandoned));
             return;
         }
         if (!isCurrent(take)) return;
-        const LoadedMovie prepared = *loaded.value;
-        const double start = ::cuePoint(prepared.length, take.clip.start);
+        const MoviePtr prepared = *loaded.value;
+        const double start = ::cuePoint(prepared->length, take.clip.start);
+        const SoundStart sound =
+            soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation);
         // The spare pipeline loads the movie while the poster is grabbed, so the
         // cut finds its first picture ready: the picture alone unless it will sound.
-        if (soundStart(prepared.hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation) ==
-            SoundStart::prepare)
-            player.preroll(MediaSource{prepared.full, true}, start);
+        if (sound == SoundStart::prepare)
+            player.preroll(MediaSource{prepared->full, true}, start);
         else
-            player.preroll(MediaSource{prepared.picture, false}, start);
+            player.preroll(MediaSource{prepared->picture, false}, start);
 
         using Frame = std::optional<QImage>;
-        await<Frame>(stores_->frame(prepared, start), this, [=, this](Outcome<Frame> frame) {
+        await<Frame>(prepared->frame(start), this, [=, this](Outcome<Frame> frame) {
             if (!frame.value || !*frame.value || (*frame.value)->isNull()) {
                 if (isCurrent(take)) fail(QStringLiteral("读取视频起始画面失败，已保留原画面。"));
                 return;
@@ -118,16 +120,17 @@ void Desk::prepareVideo(const Take& take) {
             commit(take);
             poster = **frame.value;
             movie = prepared;
-            videoTransform = prepared.transform;
-            duration = prepared.length;
+            videoTransform = prepared->transform;
+            duration = prepared->length;
             savedPosition = start;
             player.setVolume(float(take.clip.volume.value_or(1.0)));
-            switch (soundStart(prepared.hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation)) {
+            // Decided again: following the output may have changed what the sound needs.
+            switch (soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation)) {
                 case SoundStart::silent:
                     invalidateOperation();
                     soundHold = std::nullopt;
                     pictureOnly = false;
-                    install(prepared.picture, true, true);
+                    install(prepared->picture, true, true);
                     break;
                 case SoundStart::hold:
                     holdMovie(SoundText::unconfirmed);
@@ -141,12 +144,12 @@ void Desk::prepareVideo(const Take& take) {
     });
 }
 
-QFuture<LoadedMovie> Desk::warmMovie(const QUrl& file) {
-    return stores_->movie(file);
+QFuture<MoviePtr> Desk::warmMovie(const QUrl& file) {
+    return movieStore.prepare(file);
 }
 
 void Desk::warmPhoto(const Clip& clip) {
-    stores_->photo(clip.url, clip.shelf() == Shelf::album);
+    photos.image(clip.url, clip.shelf() == Shelf::album);
 }
 
 QFuture<PreparedSlides> Desk::converted(const QUrl& deck) {

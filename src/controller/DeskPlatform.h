@@ -7,11 +7,11 @@ class Clock;
 class Desk;
 class Dialogs;
 class GuestOutput;
-class MaterialStores;
 class MediaPlayer;
 class PhoneRemote;
 class Preferences;
 class SlideDecks;
+class SoundOutputs;
 class WebFeed;
 class WebPages;
 
@@ -22,7 +22,7 @@ struct DeskPlatform {
     Preferences& defaults;
     Clock& clock;
     std::unique_ptr<MediaPlayer> player;
-    std::unique_ptr<MaterialStores> stores;
+    std::unique_ptr<SoundOutputs> sound;
     std::unique_ptr<WebPages> webPages;
     std::unique_ptr<WebFeed> webFeed;
     std::unique_ptr<SlideDecks> slides;

@@ -2,14 +2,21 @@
 // installing the live movie into the player and beginning its playback.
 #include "controller/Desk.h"
 
+#include "controller/Await.h"
+#include "controller/SoundOutputs.h"
 #include "controller/SoundRules.h"
 
 #include <algorithm>
 #include <cmath>
 
+void Desk::cancelPlaybackCheck() {
+    playbackCheck.cancel();
+    checkTimer_.cancel();
+}
+
 void Desk::invalidateOperation() {
     operation = QUuid::createUuid();
-    playbackCheck.cancel();
+    cancelPlaybackCheck();
     checkingSound = false;
 }
 
@@ -42,11 +49,13 @@ void Desk::install(const QUrl& asset, bool play, bool silent) {
     monitorItem = item;
     paused = !play;
     readingPosition = false;
-    status = connect(&player, &MediaPlayer::itemFailed, this, [this, item](MediaPlayer::Item failed, const QString& reason) {
-        if (failed != item || player.currentItem() != item || soundHold.get() || checkingSound) return;
-        holdMovie(playbackFailure(reason));
-    });
+    status =
+        connect(&player, &MediaPlayer::itemFailed, this, [this, item](MediaPlayer::Item failed, const QString& reason) {
+            if (failed != item || player.currentItem() != item || soundHold.get() || checkingSound) return;
+            holdMovie(playbackFailure(reason));
+        });
     if (savedPosition > 0) {
+        if (play) watchProgress(item);
         player.seek(savedPosition, [this, token, item, silent](bool finished) {
             if (finished) begin(token, item, silent);
         });
@@ -71,12 +80,89 @@ void Desk::resumeVideo() {
     followAudioOutput();
     if (!player.currentItem() || soundHold.get() || checkingSound) return;
     player.play();
+    watchProgress(player.currentItem());
 }
 
-void Desk::followAudioOutput() {}
+void Desk::followAudioOutput() {
+    const std::optional<SoundRoute> next = sound_->current();
+    sound_->watch(next ? std::optional(next->device) : std::nullopt);
+    if (next == route) return;
+    // The very first reading after start-up, from none to a device, asks for nothing.
+    if (route || testedRoute) needsSoundConfirmation = true;
+    const std::optional<Clip> clip = live();
+    if (clip && clip->shelf() == Shelf::web && !webMuted) {
+        changeWebSound(false);
+        message = SoundText::webPaused;
+    }
+    route = next;
+    testedRoute = std::nullopt;
+    outputName = next ? next->name : SoundText::noDevice;
+    if (movie && movie->hasAudio) {
+        if (clip && clip->muted.value_or(false)) return;
+        needsSoundConfirmation = true;
+        if (!pictureOnly && !ended) holdMovie(SoundText::changed);
+    }
+}
 
 void Desk::prepareSound() {
     if (!movie) return;
     invalidateOperation();
-    holdMovie(SoundText::noOutput);
+    const QUuid token = operation;
+    if (!route) {
+        holdMovie(SoundText::noOutput);
+        return;
+    }
+    soundHold = std::nullopt;
+    switch (soundCheck(true, testedRoute && *testedRoute == *route, needsSoundConfirmation)) {
+        case SoundCheck::noOutput:
+            return;
+        case SoundCheck::playNow:
+            install(movie->full, true, false);
+            return;
+        case SoundCheck::probe:
+            break;
+    }
+    checkingSound = true;
+    paused = true;
+    const SoundRoute probed = *route;
+    playbackCheck = TaskHandle::start();
+    const TaskHandle watchdog = playbackCheck;
+    checkTimer_ = clock_.after(soundCheckLimit, this, [this, token, watchdog] {
+        if (watchdog.isCancelled() || operation != token) return;
+        holdMovie(SoundText::timedOut);
+    });
+    await<bool>(sound_->ready(probed.device), this, [this, token, probed](Outcome<bool> checked) {
+        if (operation != token) return;
+        followAudioOutput();
+        if (operation != token) return;
+        if (checked.value.value_or(false)) {
+            cancelPlaybackCheck();
+            testedRoute = probed;
+            needsSoundConfirmation = false;
+            checkingSound = false;
+            install(movie->full, true, false);
+        } else {
+            holdMovie(SoundText::wontStart);
+        }
+    });
+}
+
+void Desk::watchProgress(MediaPlayer::Item item) {
+    cancelPlaybackCheck();
+    playbackCheck = TaskHandle::start();
+    auto watch = std::make_shared<ProgressWatch>(player.position(), clock_.now());
+    pollProgress(item, playbackCheck, watch);
+}
+
+void Desk::pollProgress(MediaPlayer::Item item, TaskHandle task, std::shared_ptr<ProgressWatch> watch) {
+    checkTimer_ = clock_.after(ProgressWatch::interval, this, [this, item, task, watch] {
+        if (task.isCancelled() || player.currentItem() != item || paused || ended) return;
+        followAudioOutput();
+        if (task.isCancelled()) return;
+        if (watch->stalled(player.position(), clock_.now())) {
+            holdMovie(SoundText::stalled);
+            return;
+        }
+        pollProgress(item, task, watch);
+    });
 }

@@ -142,7 +142,7 @@ void Desk::clearPlayback() {
     webFeed.stop();
 
     invalidateOperation();
-    movie = std::nullopt;
+    movie = nullptr;
     soundHold = std::nullopt;
     pictureOnly = false;
     readingPosition = false;

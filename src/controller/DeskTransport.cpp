@@ -53,7 +53,7 @@ void Desk::toggle() {
     }
     paused = !paused;
     if (paused) {
-        playbackCheck.cancel();
+        cancelPlaybackCheck();
         player.pause();
     } else {
         resumeVideo();
@@ -100,6 +100,7 @@ void Desk::seek(double seconds) {
     const QUuid token = operation;
     readingPosition = false;
     player.pause();
+    if (!paused) watchProgress(item);
     player.seek(savedPosition, [this, token, item](bool finished) {
         if (!finished || operation != token || player.currentItem() != item) return;
         readingPosition = true;

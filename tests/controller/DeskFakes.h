@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controller/MaterialStores.h"
 #include "controller/PhoneRemote.h"
 #include "controller/SlideDecks.h"
+#include "controller/SoundOutputs.h"
 #include "controller/WebPages.h"
 #include "library/ShowError.h"
 
@@ -150,56 +150,30 @@ class FakeSlideDecks final : public SlideDecks {
     QList<std::shared_ptr<QPromise<std::shared_ptr<SlidePlayback>>>> opening;
 };
 
-// Caches that answer from tables the test fills; a file with no entry waits
-// until the test answers it by hand.
-class FakeMaterialStores final : public MaterialStores {
+// A sound output the test switches by hand; the device check answers when told.
+class FakeSoundOutputs final : public SoundOutputs {
   public:
-    QFuture<std::optional<QImage>> photo(const QUrl& file, bool album) override {
-        photoCalls << qMakePair(file, album);
-        if (photos.contains(file)) return QtFuture::makeReadyFuture(photos.value(file));
-        auto promise = std::make_shared<QPromise<std::optional<QImage>>>();
-        promise->start();
-        waitingPhotos.insert(file, promise);
-        return promise->future();
+    FakeSoundOutputs() {
+        route = SoundRoute{QAudioDevice(), QStringLiteral("main_out"), std::nullopt, QStringLiteral("MainOut")};
     }
-    QFuture<LoadedMovie> movie(const QUrl& file) override {
-        if (movieErrors.contains(file)) {
-            QPromise<LoadedMovie> failed;
-            failed.start();
-            failed.setException(ShowError(movieErrors.value(file)));
-            failed.finish();
-            return failed.future();
-        }
-        auto promise = std::make_shared<QPromise<LoadedMovie>>();
-        promise->start();
-        if (movies.contains(file)) {
-            promise->addResult(movies.value(file));
-            promise->finish();
-        } else {
-            waitingMovies.insert(file, promise);
-        }
-        return promise->future();
+    std::optional<SoundRoute> current() const override { return route; }
+    void listen(std::function<void()> changed) override { listener = std::move(changed); }
+    void watch(const std::optional<QAudioDevice>&) override {}
+    QFuture<bool> ready(const QAudioDevice&) override {
+        ++probes;
+        if (probeAnswer) return QtFuture::makeReadyFuture(*probeAnswer);
+        probe = std::make_shared<QPromise<bool>>();
+        probe->start();
+        return probe->future();
     }
-    QFuture<std::optional<QImage>> frame(const LoadedMovie& movie, double seconds) override {
-        frameCalls << qMakePair(movie.full, seconds);
-        if (noFrames) return QtFuture::makeReadyFuture(std::optional<QImage>());
-        QImage picture(16, 9, QImage::Format_RGB32);
-        picture.fill(Qt::green);
-        return QtFuture::makeReadyFuture(std::optional<QImage>(picture));
+    void answerProbe(bool ok) {
+        probe->addResult(ok);
+        probe->finish();
     }
 
-    void answerMovie(const QUrl& file, const LoadedMovie& movie) {
-        auto promise = waitingMovies.take(file);
-        promise->addResult(movie);
-        promise->finish();
-    }
-
-    QHash<QUrl, std::optional<QImage>> photos;
-    QHash<QUrl, LoadedMovie> movies;
-    QHash<QUrl, QString> movieErrors;
-    bool noFrames = false;
-    QHash<QUrl, std::shared_ptr<QPromise<std::optional<QImage>>>> waitingPhotos;
-    QHash<QUrl, std::shared_ptr<QPromise<LoadedMovie>>> waitingMovies;
-    QList<QPair<QUrl, bool>> photoCalls;
-    QList<QPair<QUrl, double>> frameCalls;
+    std::optional<SoundRoute> route;
+    std::optional<bool> probeAnswer = true;
+    std::shared_ptr<QPromise<bool>> probe;
+    std::function<void()> listener;
+    int probes = 0;
 };

@@ -16,7 +16,7 @@ struct DeskRig {
     MemoryPreferences defaults;
     QStringList pipelineCalls[2];
     FakeMediaPipeline* pipelines[2] = {};
-    FakeMaterialStores* stores = nullptr;
+    FakeSoundOutputs* sound = nullptr;
     FakeWebPages* web = nullptr;
     FakeWebFeed* feed = nullptr;
     FakeSlideDecks* slides = nullptr;
@@ -32,8 +32,8 @@ struct DeskRig {
         auto b = std::make_unique<FakeMediaPipeline>(&pipelineCalls[1]);
         pipelines[0] = a.get();
         pipelines[1] = b.get();
-        auto storesOwned = std::make_unique<FakeMaterialStores>();
-        stores = storesOwned.get();
+        auto soundOwned = std::make_unique<FakeSoundOutputs>();
+        sound = soundOwned.get();
         auto webOwned = std::make_unique<FakeWebPages>();
         web = webOwned.get();
         auto feedOwned = std::make_unique<FakeWebFeed>();
@@ -46,7 +46,7 @@ struct DeskRig {
             .defaults = defaults,
             .clock = clock,
             .player = std::make_unique<MediaPlayer>(std::move(a), std::move(b), clock),
-            .stores = std::move(storesOwned),
+            .sound = std::move(soundOwned),
             .webPages = std::move(webOwned),
             .webFeed = std::move(feedOwned),
             .slides = std::move(slidesOwned),
@@ -80,4 +80,5 @@ struct DeskRig {
     QUuid projectID() const { return desk->project().id; }
 
     FakeMediaPipeline& livePipeline() { return *pipelines[desk->player.livePipeline()]; }
+    bool livePlaying() { return desk->player.livePipeline() >= 0 && livePipeline().playing; }
 };

@@ -216,13 +216,10 @@ class DeskEditingTest : public QObject {
         Desk& desk = *rig.desk;
         const Clip film = rig.add(Clip{.url = rig.file("film.mp4"), .muted = before});
         makeLive(desk, film);
-        const LoadedMovie loaded{.full = QUrl::fromLocalFile("/m/full.mp4"),
-                                 .picture = QUrl::fromLocalFile("/m/picture.mp4"),
-                                 .hasAudio = true,
-                                 .length = 30,
-                                 .transform = {}};
+        const auto loaded = std::make_shared<const PreparedMovie>(
+            QUrl::fromLocalFile("/m/full.mp4"), QUrl::fromLocalFile("/m/picture.mp4"), true, 30, QTransform());
         desk.movie = loaded;
-        desk.install(loaded.full, !wasPaused, false);
+        desk.install(loaded->full, !wasPaused, false);
         desk.soundHold = std::nullopt;
         desk.pictureOnly = true;
         const MediaPlayer::Item item = desk.player.currentItem();
@@ -236,7 +233,7 @@ class DeskEditingTest : public QObject {
             QVERIFY(desk.paused.get() && desk.player.isMuted());
         } else if (expected == "silent") {
             QVERIFY(!desk.soundHold.get() && !desk.pictureOnly.get());
-            QCOMPARE(desk.player.currentSource()->url, loaded.picture);
+            QCOMPARE(desk.player.currentSource()->url, loaded->picture);
             QVERIFY(desk.player.currentItem() != item);
             QCOMPARE(desk.paused.get(), wasPaused);
         } else {

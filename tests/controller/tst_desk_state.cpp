@@ -65,7 +65,9 @@ class DeskStateTest : public QObject {
         DeskRig rig;
         Desk& desk = *rig.desk;
         QVERIFY(!desk.liveID.get() && !desk.staged.get() && !desk.activeScreen.get());
-        QCOMPARE(desk.outputName.get(), QStringLiteral("未连接"));
+        // The output is followed once; that first reading asks for no confirmation.
+        QCOMPARE(desk.outputName.get(), QStringLiteral("MainOut"));
+        QVERIFY(!desk.needsSoundConfirmation);
         QVERIFY(desk.webMuted.get());
         QCOMPARE(desk.player.currentItem(), MediaPlayer::Item(0));
         QVERIFY(!desk.library->projects.isEmpty());
