@@ -6,6 +6,9 @@
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +85,24 @@ std::vector<Monitor> readMonitors(xcb_connection_t* connection, xcb_window_t roo
     }
     for (Monitor& monitor : monitors) monitor.title = atomName(connection, monitor.name);
     return monitors;
+}
+
+// RRSetMonitor, sent by hand: libxcb 1.15's generated request is malformed
+// (the server takes it without an error and sets nothing). Returns the X
+// error code, 0 on success.
+int setMonitor(xcb_connection_t* connection, xcb_window_t root, const std::vector<uint8_t>& info) {
+    std::vector<uint8_t> request(8, 0);  // the header, which xcb fills in, and the window
+    std::memcpy(request.data() + 4, &root, sizeof root);
+    request.insert(request.end(), info.begin(), info.end());
+    iovec parts[4] = {};
+    parts[2].iov_base = request.data();
+    parts[2].iov_len = request.size();
+    xcb_protocol_request_t kind = {2, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+    const xcb_void_cookie_t cookie{xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &kind)};
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    const int code = error ? error->error_code : 0;
+    std::free(error);
+    return code;
 }
 
 bool shareCrtc(const Monitor& a, const Monitor& b) {
@@ -223,11 +244,15 @@ std::optional<quint32> X11Displays::displayID(const QScreen* screen) const {
 DetachResult X11Displays::detach(quint32 member) {
     using Stage = DetachResult::Stage;
     if (!randr_) return {Stage::notBegun, 0};
-    xcb_grab_server(connection_);
+    // No server grab: while one is held, the window system's own connection in
+    // this process cannot be answered, and Qt may ask it something at any time.
     const auto finish = [&](DetachResult result) {
-        xcb_ungrab_server(connection_);
         xcb_flush(connection_);
         drainEvents();
+        // The server may fold a change made by this very connection into
+        // others, or tell it only later: a change made here is told at once.
+        if (result.stage == DetachResult::Stage::done)
+            QMetaObject::invokeMethod(this, &Displays::topologyChanged, Qt::QueuedConnection);
         return result;
     };
     const std::vector<Monitor> monitors = readMonitors(connection_, root_);
@@ -252,11 +277,8 @@ DetachResult X11Displays::detach(quint32 member) {
         const int removed = errorCode(
             xcb_request_check(connection_, xcb_randr_delete_monitor_checked(connection_, root_, target->name)));
         if (removed) return finish({Stage::notUnmirrored, removed});
-        if (const int code =
-                errorCode(xcb_request_check(connection_, xcb_randr_set_monitor_checked(connection_, root_, moved)))) {
-            // Put it back where it was rather than lose the display.
-            std::vector<uint8_t> original = target->info;
-            xcb_randr_set_monitor(connection_, root_, reinterpret_cast<xcb_randr_monitor_info_t*>(original.data()));
+        if (const int code = setMonitor(connection_, root_, info)) {
+            setMonitor(connection_, root_, target->info);  // back where it was rather than lost
             return finish({Stage::notCompleted, code});
         }
         return finish({Stage::done, 0});

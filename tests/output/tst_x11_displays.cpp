@@ -87,7 +87,8 @@ class X11DisplaysTest : public QObject {
         DisplayLayout::extend(system, *guest);
         QTRY_VERIFY(changes.count() >= 1);
         QVERIFY(!find(system.read({}), "GUEST")->mirrored);
-        QVERIFY(xrandr({"--listmonitors"}).contains("GUEST 1920/508x1080/286+1280+0"));
+        const QString monitors = xrandr({"--listmonitors"});
+        QVERIFY2(monitors.contains("GUEST 1920/508x1080/286+1280+0"), qPrintable(monitors));
         // Standing alone now: extending again changes nothing.
         DisplayLayout::extend(system, *find(system.read({}), "GUEST"));
     }
