@@ -34,6 +34,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       ownedWebPages_(std::move(platform.webPages)),
       ownedWebFeed_(std::move(platform.webFeed)),
       slides_(std::move(platform.slides)),
+      ownedDisplays_(std::move(platform.displays)),
       dialogs_(std::move(platform.dialogs)),
       makeRemote_(std::move(platform.makeRemote)),
       clock_(platform.clock),
@@ -41,6 +42,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       player(*ownedPlayer_),
       webPages(*ownedWebPages_),
       webFeed(*ownedWebFeed_),
+      displays(*ownedDisplays_),
       // The first value: the observer runs only for later writes.
       library(announce_, LibraryState::load(platform.defaults),
               [this](const LibraryState& old) { followLibrary(old); }) {
@@ -63,6 +65,8 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
     });
     followAudioOutput();
     connect(&player, &MediaPlayer::itemEnded, this, &Desk::itemEnded);
+    followScreens();
+    displaysChanged();
 }
 
 Desk::~Desk() = default;

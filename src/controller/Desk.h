@@ -18,9 +18,11 @@
 #include "library/Target.h"
 #include "output/MovieStore.h"
 #include "output/PhotoStore.h"
+#include "output/ProjectorDisplay.h"
 #include "output/SoundRoute.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Displays.h"
 
 #include <QFuture>
 #include <QHash>
@@ -77,6 +79,7 @@ class Desk final : public QObject {
     std::unique_ptr<WebPages> ownedWebPages_;
     std::unique_ptr<WebFeed> ownedWebFeed_;
     std::unique_ptr<SlideDecks> slides_;
+    std::unique_ptr<Displays> ownedDisplays_;
     std::unique_ptr<Dialogs> dialogs_;
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
     std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
@@ -89,6 +92,7 @@ class Desk final : public QObject {
     MediaPlayer& player;
     WebPages& webPages;
     WebFeed& webFeed;
+    Displays& displays;
 
     // --- State ---------------------------------------------------------------
     QUuid remoteRevision = QUuid::createUuid();
@@ -114,6 +118,7 @@ class Desk final : public QObject {
     Published<QImage> still{announce_, {}};  // null: none
     Published<bool> isBlackedOut{announce_, false, [this](const bool&) { followBlackout(); }};
     Published<std::optional<GuestScreen>> activeScreen{announce_, {}};
+    Published<QList<ProjectorDisplay>> projectorTargets{announce_, {}};
     Published<bool> preparingScreen{announce_, false};
     Published<bool> paused{announce_, false};
     Published<std::optional<QString>> message{announce_, {}};
@@ -136,6 +141,7 @@ class Desk final : public QObject {
     Published<bool> pictureOnly{announce_, false};
 
     // Inner state: only the controller's operations and the guest window touch it.
+    std::optional<ProjectorDisplay> audienceDisplay;
     GuestOutput* output = nullptr;
     QMetaObject::Connection status;
     std::optional<QUuid> pendingClip;
@@ -249,6 +255,10 @@ class Desk final : public QObject {
     void watchProgress(MediaPlayer::Item item);
     void retainPosition();
 
+    // --- Screens ---------------------------------------------------------------
+    // Reads the online displays into `projectorTargets`.
+    void displaysChanged();
+
     // --- Web page operations the controller carries for the web pages ------
     void startMonitor();
     void hideWeb(const QString& sentence);
@@ -288,6 +298,7 @@ class Desk final : public QObject {
     QList<QFuture<void>> imports_;
 
     void installWebCallbacks();
+    void followScreens();
     void followLibrary(const LibraryState& old);
     void followSafeMode();
     void followBlackout();

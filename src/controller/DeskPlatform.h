@@ -6,6 +6,7 @@
 class Clock;
 class Desk;
 class Dialogs;
+class Displays;
 class GuestOutput;
 class MediaPlayer;
 class PhoneRemote;
@@ -26,6 +27,7 @@ struct DeskPlatform {
     std::unique_ptr<WebPages> webPages;
     std::unique_ptr<WebFeed> webFeed;
     std::unique_ptr<SlideDecks> slides;
+    std::unique_ptr<Displays> displays;
     // The operator's open panels; without them no panel opens.
     std::unique_ptr<Dialogs> dialogs;
     // Makes the phone remote on its first use; it refers back to the controller.

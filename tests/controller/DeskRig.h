@@ -3,6 +3,7 @@
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
 #include "controller/FakeMediaPipeline.h"
+#include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
 
 #include <QTemporaryDir>
@@ -20,14 +21,18 @@ struct DeskRig {
     FakeWebPages* web = nullptr;
     FakeWebFeed* feed = nullptr;
     FakeSlideDecks* slides = nullptr;
+    FakeDisplays* displays = nullptr;
     FakePhoneRemote* remote = nullptr;
     ScriptedDialogs* dialogs = nullptr;
     int remotesMade = 0;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
 
-    explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}) {
+    explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}, DisplayLayout layout = {}) {
         if (before) before(defaults);
+        auto displaysOwned = std::make_unique<FakeDisplays>();
+        displaysOwned->layout = std::move(layout);
+        displays = displaysOwned.get();
         auto a = std::make_unique<FakeMediaPipeline>(&pipelineCalls[0]);
         auto b = std::make_unique<FakeMediaPipeline>(&pipelineCalls[1]);
         pipelines[0] = a.get();
@@ -50,6 +55,7 @@ struct DeskRig {
             .webPages = std::move(webOwned),
             .webFeed = std::move(feedOwned),
             .slides = std::move(slidesOwned),
+            .displays = std::move(displaysOwned),
             .dialogs = std::move(dialogsOwned),
             .makeRemote =
                 [this](Desk&) {

@@ -1,4 +1,5 @@
 #include "controller/DeskRig.h"
+#include "controller/GuestOutput.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,6 +72,100 @@ class DeskStateTest : public QObject {
         QVERIFY(desk.webMuted.get());
         QCOMPARE(desk.player.currentItem(), MediaPlayer::Item(0));
         QVERIFY(!desk.library->projects.isEmpty());
+    }
+
+    void startUpListsTheProjectorTargetsAndFollowsTopology() {
+        DisplayLayout layout;
+        layout.main = 1;
+        layout.displays = {ProjectorDisplay{.id = 1, .identity = "panel", .builtIn = true, .name = "本机"},
+                           ProjectorDisplay{.id = 2, .identity = "hall", .name = "GUEST"}};
+        DeskRig rig({}, layout);
+        Desk& desk = *rig.desk;
+        QCOMPARE(desk.projectorTargets->size(), 1);
+        QCOMPARE(desk.projectorTargets->front().name, QStringLiteral("GUEST"));
+        QVERIFY(!desk.activeScreen.get() && !desk.output && !desk.audienceDisplay);
+
+        rig.displays->layout.displays.removeLast();
+        emit rig.displays->topologyChanged();
+        QVERIFY(desk.projectorTargets->isEmpty());
+    }
+
+    // The listener's callback only schedules the follow-up: each change is
+    // followed after the callback returned.
+    void outputChangesAreFollowedAfterTheCallback() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        rig.sound->route = SoundRoute{QAudioDevice(), "hdmi_out", std::nullopt, "HdmiOut"};
+        rig.sound->listener();
+        QCOMPARE(desk.outputName.get(), QStringLiteral("MainOut"));
+        rig.sound->route.reset();
+        rig.sound->listener();
+        QCoreApplication::processEvents();
+        QCOMPARE(desk.outputName.get(), QStringLiteral("未连接"));
+        QVERIFY(desk.needsSoundConfirmation);
+    }
+
+    void blackoutCoversAnOpenGuestWindowOnly() {
+        struct Window final : GuestOutput {
+            void setBlackedOut(bool black) override { covers << black; }
+            QList<bool> covers;
+        } window;
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.isBlackedOut = true;  // no window: nothing to cover
+        desk.output = &window;
+        desk.isBlackedOut = false;
+        desk.isBlackedOut = true;
+        QCOMPARE(window.covers, QList<bool>({false, true}));
+    }
+
+    // --- Web pool reports ---------------------------------------------------------
+    void webReportsAboutAClipThatIsNotLiveChangeNothing() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip page = rig.add(Clip{.url = QUrl("https://example.org"), .section = Shelf::web});
+        QObject popup;
+        QSignalSpy changes(&desk, &Desk::changed);
+        rig.web->navigation(page.id, rig.web->page(page));
+        rig.web->failed(page.id, QStringLiteral("网页加载失败：x"));
+        rig.web->guestChanged(page.id, &popup, true);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(rig.remotesMade, 0);
+    }
+
+    void livePagePopupsAndNavigationsWithdrawWhatGuestsSee() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip page = rig.add(Clip{.url = QUrl("https://example.org"), .section = Shelf::web});
+        rig.web->loaded.insert(page.id);
+        desk.activeScreen = GuestScreen{.name = "GUEST", .frame = QRectF(0, 0, 1920, 1080)};
+        desk.play(page, rig.projectID(), PlayOptions{.approved = true});
+        QVERIFY(desk.webAllowed.get());
+        QVERIFY(rig.feed->mirrored);
+
+        // A pop-up opens while the page is allowed: withdrawn, the mirror stays stopped.
+        QObject popup;
+        rig.web->guestChanged(page.id, &popup, true);
+        QCOMPARE(desk.message.get(), std::optional(QStringLiteral("网页窗口已变更，请确认宾客页。")));
+        QVERIFY(!desk.webAllowed.get());
+        QCOMPARE(desk.guestPage->data(), &popup);
+        QVERIFY(desk.operatingGuest.get());
+        QVERIFY(!rig.feed->mirrored);
+
+        // The main page navigates while the pop-up is what guests see: not withdrawn.
+        desk.webAllowed = true;
+        desk.message = std::nullopt;
+        const int revocations = rig.remote->revocations;
+        rig.web->navigation(page.id, rig.web->pageFor(page.id));
+        QVERIFY(desk.webAllowed.get());
+        QCOMPARE(rig.remote->revocations, revocations + 1);
+        // The pop-up itself navigates: withdrawn until the operator confirms again.
+        rig.web->navigation(page.id, &popup);
+        QCOMPARE(desk.message.get(), std::optional(QStringLiteral("页面跳转，已暂停展示，请重新确认。")));
+        QVERIFY(!desk.webAllowed.get());
+
+        rig.web->failed(page.id, QStringLiteral("网页进程已退出，请刷新。"));
+        QCOMPARE(desk.message.get(), std::optional(QStringLiteral("网页进程已退出，请刷新。")));
     }
 
     // --- Derived values ---------------------------------------------------------
