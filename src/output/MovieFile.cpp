@@ -3,6 +3,7 @@
 #include "output/MovieOrientation.h"
 
 #include <QFile>
+#include <QThread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +48,12 @@ double seconds(int64_t timestamp, AVRational base) {
     return double(timestamp) * av_q2d(base);
 }
 
+// More decoder threads only cost start-up time for the few frames of one still.
+constexpr int decoderThreadLimit = 8;
+
+// How far before the target a frame must show to be skipped when nothing refers to it.
+constexpr double skipMargin = 0.5;
+
 }  // namespace
 
 struct MovieFile::Handles {
@@ -76,7 +84,7 @@ std::unique_ptr<MovieFile> MovieFile::open(const QString& path) {
         if (!codec) continue;
         std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
         if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) continue;
-        decoder->thread_count = 0;
+        decoder->thread_count = std::min(decoderThreadLimit, QThread::idealThreadCount());
         if (avcodec_open2(decoder.get(), codec, nullptr) < 0) continue;
         handles->decoder = std::move(decoder);
         handles->videoIndex = int(i);
@@ -123,6 +131,11 @@ std::optional<QImage> MovieFile::frameAt(double requested, QSize maxSize) {
             avcodec_send_packet(decoder, nullptr);
         } else {
             const bool ours = packet->stream_index == handles_->videoIndex;
+            // Frames nothing refers to and that show well before the target
+            // need not be decoded at all.
+            const bool early =
+                packet->pts != AV_NOPTS_VALUE && seconds(packet->pts, stream->time_base) < target - skipMargin;
+            decoder->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             if (ours) avcodec_send_packet(decoder, packet.get());
             av_packet_unref(packet.get());
             if (!ours) continue;
