@@ -92,6 +92,22 @@ class X11DisplaysTest : public QObject {
         // Standing alone now: extending again changes nothing.
         DisplayLayout::extend(system, *find(system.read({}), "GUEST"));
     }
+
+    void withoutRandRTheScreensStandAlone() {
+        // No X server to ask: the window system's screens are listed, none mirrored.
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":99999");
+        X11Displays system;
+        qputenv("DISPLAY", display);
+        QVERIFY(!system.hasRandR());
+        const DisplayLayout layout = system.read({});
+        QCOMPARE(layout.displays.size(), QGuiApplication::screens().size());
+        for (const ProjectorDisplay& shown : layout.displays) QVERIFY(!shown.mirrored && shown.leader == 0);
+        QCOMPARE(layout.main, system.displayID(QGuiApplication::primaryScreen()).value());
+        // The guest screen is offered, and extending it changes nothing.
+        QCOMPARE(layout.targets().size(), 1);
+        DisplayLayout::extend(system, layout.targets().first());
+    }
 };
 
 QTEST_MAIN(X11DisplaysTest)
