@@ -58,8 +58,9 @@ constexpr double skipMargin = 0.5;
 
 struct MovieFile::Handles {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder;  // absent without a usable video stream
-    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
+    std::unique_ptr<AVCodecContext, CodecFreer> decoder;             // absent without a usable video stream
+    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};    // the last frame decoded
+    std::unique_ptr<AVFrame, FrameFreer> scratch{av_frame_alloc()};  // each receive lands here first
     int videoIndex = -1;
 };
 
@@ -113,10 +114,15 @@ std::optional<QImage> MovieFile::frameAt(double requested, QSize maxSize) {
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     AVFrame* frame = handles_->frame.get();
+    AVFrame* scratch = handles_->scratch.get();
+    av_frame_unref(frame);
     bool haveFrame = false;
     // Takes every frame the decoder has ready; true once one reaches the target.
+    // A receive that finds nothing clears its frame, so the last one is kept apart.
     auto receive = [&] {
-        while (avcodec_receive_frame(decoder, frame) == 0) {
+        while (avcodec_receive_frame(decoder, scratch) == 0) {
+            av_frame_unref(frame);
+            av_frame_move_ref(frame, scratch);
             haveFrame = true;
             const int64_t best = frame->best_effort_timestamp;
             if (best == AV_NOPTS_VALUE || seconds(best, stream->time_base) >= target - 1e-3) return true;
@@ -131,12 +137,14 @@ std::optional<QImage> MovieFile::frameAt(double requested, QSize maxSize) {
             avcodec_send_packet(decoder, nullptr);
         } else {
             const bool ours = packet->stream_index == handles_->videoIndex;
-            // Frames nothing refers to and that show well before the target
-            // need not be decoded at all.
-            const bool early =
-                packet->pts != AV_NOPTS_VALUE && seconds(packet->pts, stream->time_base) < target - skipMargin;
-            decoder->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-            if (ours) avcodec_send_packet(decoder, packet.get());
+            if (ours) {
+                // Frames nothing refers to and that show well before the target
+                // need not be decoded at all.
+                const bool early =
+                    packet->pts != AV_NOPTS_VALUE && seconds(packet->pts, stream->time_base) < target - skipMargin;
+                decoder->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+                avcodec_send_packet(decoder, packet.get());
+            }
             av_packet_unref(packet.get());
             if (!ours) continue;
         }

@@ -130,6 +130,18 @@ class MovieStoreTest : public QObject {
         QVERIFY2(qAbs(frameNumber(still) - number) <= 1, qPrintable(QString::number(frameNumber(still))));
     }
 
+    void aVideoTrackShorterThanTheMovieEndsOnItsLastFrame() {
+        QVERIFY(ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=64x32:r=25:d=1,geq=lum='16+N*3':cb=128:cr=128", "-f", "lavfi",
+                        "-i", "sine=duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                        path("short-picture.mp4")}));
+        MovieStore store;
+        const MoviePtr movie = prepare(store, path("short-picture.mp4")).first;
+        QVERIFY(movie && movie->length > 2.5);
+        const QImage last = frame(movie, 2.5);
+        QVERIFY(!last.isNull());
+        QVERIFY(qAbs(frameNumber(last) - 24) <= 1);
+    }
+
     void framesAreAtMostFullHd() {
         QVERIFY(halvesMovie(path("large.mp4"), 2560, 1440));
         MovieStore store;
