@@ -19,10 +19,17 @@ void Thumbnail::setClip(const Clip& clip) {
 
 void Thumbnail::load() {
     const quint64 load = ++loads_;
+    // A cover that is ready at once (a stored one) would otherwise arrive
+    // inside this call; it always comes from the event loop instead.
     coverImage(clip_, slideCache_).then(this, [this, load](std::optional<QImage> image) {
-        if (load != loads_) return;
-        image_ = std::move(image);
-        emit imageChanged();
+        QMetaObject::invokeMethod(
+            this,
+            [this, load, image = std::move(image)] {
+                if (load != loads_) return;
+                image_ = image;
+                emit imageChanged();
+            },
+            Qt::QueuedConnection);
     });
 }
 

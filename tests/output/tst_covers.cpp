@@ -162,6 +162,15 @@ class CoversTest : public QObject {
         tile.setClip(clip);  // unchanged: no load
         QTest::qWait(50);
         QCOMPARE(loaded.count(), 2);
+
+        // A stored cover is ready at once and still arrives from the event loop.
+        QImage green(40, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        clip.cover = jpegBytes(green);
+        Thumbnail covered(clip, {});
+        QSignalSpy coveredLoaded(&covered, &Thumbnail::imageChanged);
+        QTRY_COMPARE(coveredLoaded.count(), 1);
+        QCOMPARE(covered.image()->size(), QSize(40, 20));
     }
 };
 
