@@ -5,7 +5,7 @@
 // The application's one window, scene "desk". Its content is the console.
 class ConsoleWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit ConsoleWindow(QWidget* parent = nullptr);
 
     static constexpr int defaultWidth = 1160;

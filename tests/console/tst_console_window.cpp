@@ -4,7 +4,7 @@
 
 class ConsoleWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void opensAsTheDeskSceneWithItsSizes() {
         ConsoleWindow window;
         window.show();

@@ -1,0 +1,51 @@
+#pragma once
+
+// Controller and guest-output operations the console calls that are being
+// built in their own subsystems right now. Each is wired here under its own
+// name and does nothing yet; the calls move to the real operation as it lands.
+
+#include "library/Clip.h"
+#include "library/Target.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class Desk;
+class WebPages;
+enum class MonitorMedia;
+
+namespace awaited {
+
+// Standby and cut.
+void chooseTarget(Desk& desk, const Target& target);
+void queue(Desk& desk, const Target& target);
+void take(Desk& desk, const Target& target);
+bool foreign(const Desk& desk);
+void authorizeTakeOver(Desk& desk);
+void restorePoint(Desk& desk);
+// Transport and sound.
+void stopVideo(Desk& desk);
+std::optional<Clip> neighbor(const Desk& desk, int offset);
+void stepMaterial(Desk& desk, int offset);
+void retrySound(Desk& desk);
+void continuePicture(Desk& desk);
+void relink(Desk& desk, const Clip& clip);
+// Guest screen.
+int projectorTargetCount(const Desk& desk);
+QString projectorName(const Desk& desk, int index);
+bool projectorMirrored(const Desk& desk, int index);
+void startProjection(Desk& desk, int index);
+void closeOutput(Desk& desk);
+void displaysChanged(Desk& desk);
+double screenScale(const Desk& desk);
+QRectF framed(QSizeF picture, QSizeF view, bool crops);
+QWidget* monitorMedia(Desk& desk, MonitorMedia media);
+// Web pages and the raffle screen.
+bool ready(WebPages& pages, QObject* view);
+QString raffleTitle(const Desk& desk);
+
+}  // namespace awaited

@@ -1,0 +1,304 @@
+#include "console/Console.h"
+
+#include "console/AwaitedOperations.h"
+#include "console/ConsoleRules.h"
+#include "console/Divider.h"
+#include "console/GuestMonitor.h"
+#include "console/HeaderBar.h"
+#include "console/MessageBanner.h"
+#include "console/Placeholder.h"
+#include "console/SoundStrip.h"
+#include "console/StatusRow.h"
+#include "console/TakeBar.h"
+#include "console/Theme.h"
+#include "console/TransportBar.h"
+#include "controller/Desk.h"
+#include "controller/PhoneRemote.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The shelf of the live clip; none when nothing is live.
+std::optional<Shelf> liveShelf(const Desk& desk) {
+    const std::optional<Clip> live = desk.live();
+    return live ? std::optional(live->shelf()) : std::nullopt;
+}
+
+// The raffle screen belongs to the project that went live with it.
+std::optional<QUuid> raffleProject(const Desk& desk) {
+    return desk.raffleShow.get() ? desk.liveProjectID : std::nullopt;
+}
+
+QList<QUuid> clipIDs(const QList<Clip>& clips) {
+    QList<QUuid> ids;
+    for (const Clip& clip : clips) ids.append(clip.id);
+    return ids;
+}
+
+QVBoxLayout* column(QWidget* owner) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+}  // namespace
+
+Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
+    setObjectName(QStringLiteral("console"));
+    setMinimumSize(940, 655);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::deskBase());
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    header_ = new HeaderBar(*this, this);
+    status_ = new StatusRow(desk_, this);
+    projectStrip_ = new Placeholder(QStringLiteral("projectStrip"), {}, this);
+    projectStrip_->setFixedHeight(65);
+    soundStrip_ = new SoundStrip(desk_, this);
+    banner_ = new MessageBanner(desk_, this);
+    takeBar_ = new TakeBar(*this, this);
+    footer_ = new TransportBar(*this, this);
+
+    sidebarColumn_ = new QScrollArea(this);
+    sidebarColumn_->setObjectName(QStringLiteral("sidebarColumn"));
+    sidebarColumn_->setFixedWidth(174);
+    sidebarColumn_->setFrameShape(QFrame::NoFrame);
+    sidebarColumn_->setWidgetResizable(true);
+    sidebarColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sidebarColumn_->setWidget(new Placeholder(QStringLiteral("sidebar"), {}, sidebarColumn_));
+    sidebarColumn_->setStyleSheet(
+        QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:%1;}").arg(Theme::css(Theme::deskPanel())));
+
+    rafflePanel_ = new Placeholder(QStringLiteral("rafflePanel"), QStringLiteral("抽奖面板"), this);
+    rightColumn_ = new QWidget(this);
+    rightColumn_->setObjectName(QStringLiteral("rightColumn"));
+    monitor_ = new GuestMonitor(*this, rightColumn_);
+    flowPanel_ = new Placeholder(QStringLiteral("flowPanel"), QStringLiteral("本场流程"), rightColumn_);
+    shelfTools_ = new Placeholder(QStringLiteral("shelfTools"), {}, rightColumn_);
+    shelfTools_->setFixedHeight(36);
+    assets_ = new Placeholder(QStringLiteral("assets"), {}, rightColumn_);
+    for (QWidget* panel : {flowPanel_, assets_, rafflePanel_}) {
+        panel->setAutoFillBackground(true);
+        QPalette surface = panel->palette();
+        surface.setColor(QPalette::Window, Theme::deskPanel());
+        panel->setPalette(surface);
+    }
+    auto* content = new QVBoxLayout(rightColumn_);
+    content->setContentsMargins(15, 10, 15, 10);
+    content->setSpacing(12);
+    content->addWidget(monitor_);
+    content->addWidget(flowPanel_, 1);
+    content->addWidget(shelfTools_);
+    content->addWidget(assets_, 1);
+
+    auto* middle = new QWidget(this);
+    middle->setObjectName(QStringLiteral("middleRow"));
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(sidebarColumn_);
+    row->addWidget(new Divider(Qt::Vertical, middle));
+    row->addWidget(rafflePanel_, 1);
+    row->addWidget(rightColumn_, 1);
+
+    QVBoxLayout* stack = column(this);
+    stack->addWidget(header_);
+    stack->addWidget(status_);
+    stack->addWidget(projectStrip_);
+    stack->addWidget(new Divider(Qt::Horizontal, this));
+    stack->addWidget(middle, 1);
+    stack->addWidget(soundStrip_);
+    stack->addWidget(banner_);
+    stack->addWidget(takeBar_);
+    stack->addWidget(new Divider(Qt::Horizontal, this));
+    stack->addWidget(footer_);
+
+    connect(&desk_, &Desk::changed, this, &Console::scheduleRefresh);
+    refresh();
+}
+
+Console::~Console() {
+    if (sheet_ && sheet_->dialog) delete sheet_->dialog;
+}
+
+void Console::change(const std::function<void(ConsoleState&)>& edit) {
+    edit(state_);
+    scheduleRefresh();
+}
+
+void Console::present(Dialog kind) {
+    change([&](ConsoleState& state) {
+        state.name = kind == Dialog::rename ? desk_.project().name : QString();
+        state.address.clear();
+        state.formError.clear();
+        state.dialog = kind;
+    });
+}
+
+void Console::checkAction(const Clip& clip) {
+    change([&](ConsoleState& state) {
+        state.checks = false;
+        state.rafflePage = false;
+        state.flow = false;
+        state.shelf = clip.shelf();
+        state.largeMonitor = false;
+    });
+    const Shelf shelf = clip.shelf();
+    if (shelf == Shelf::web) {
+        awaited::queue(desk_, Target{.project = desk_.project().id, .clip = clip});
+    } else if (shelf == Shelf::slides) {
+        change([&](ConsoleState& state) { state.drill = clip; });
+    } else if (clip.placeholder.value_or(false) && shelf == Shelf::cut) {
+        desk_.pickReplacement(clip);
+    } else if (clip.url.isLocalFile() && QFileInfo(clip.url.toLocalFile()).isReadable()) {
+        change([&](ConsoleState& state) { state.editing = clip; });
+    } else {
+        awaited::relink(desk_, clip);
+    }
+}
+
+std::optional<Clip> Console::standbyClip() const {
+    return ::standbyClip(state_.managing, desk_.live().has_value(), desk_.raffleShow.get().has_value(), desk_.project(),
+                         state_.shelf, desk_.finishedCue.get(), state_.selection.anchor);
+}
+
+void Console::hideEvent(QHideEvent* event) {
+    // The content goes away with its window: the phone pairing ends with it.
+    if (!event->spontaneous()) desk_.phoneRemote().stop(QStringLiteral("未开启"));
+    QWidget::hideEvent(event);
+}
+
+void Console::scheduleRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, &Console::refresh, Qt::QueuedConnection);
+}
+
+void Console::refresh() {
+    refreshQueued_ = false;
+    followChanges();
+    placeRegions();
+    header_->refresh();
+    status_->refresh();
+    soundStrip_->refresh();
+    banner_->refresh();
+    takeBar_->refresh();
+    monitor_->refresh();
+    footer_->refresh();
+    routeSheets();
+}
+
+void Console::followChanges() {
+    std::optional<Shelf> shelfBefore;
+    if (liveShelf_.changed(liveShelf(desk_), &shelfBefore)) {
+        if (liveShelf(desk_) == Shelf::web)
+            state_.largeMonitor = true;
+        else if (shelfBefore == Shelf::web)
+            state_.largeMonitor = false;
+    }
+    const bool shelfChanged = shelf_.changed(state_.shelf);
+    const bool projectChanged = selectedProject_.changed(desk_.library->selected);
+    if (shelfChanged || projectChanged) {
+        state_.selection = {};
+        state_.managing = false;
+        state_.largeMonitor = false;
+    }
+    const QList<QUuid> onShelf = clipIDs(desk_.project().items(state_.shelf));
+    if (shelfClips_.changed(onShelf)) {
+        QList<QUuid> kept;
+        for (const QUuid& id : state_.selection.ids)
+            if (onShelf.contains(id)) kept.append(id);
+        state_.selection.ids = kept;
+    }
+    if (raffleProject_.changed(raffleProject(desk_)) && raffleProject(desk_)) {
+        state_.rafflePage = true;
+        state_.flow = false;
+    }
+}
+
+void Console::placeRegions() {
+    projectStrip_->setVisible(desk_.library->projects.size() >= 2 && !desk_.safeMode);
+    soundStrip_->setVisible(desk_.soundHold.get() || desk_.checkingSound || desk_.pictureOnly);
+    banner_->setVisible(desk_.progressNote.get() || desk_.message.get());
+    takeBar_->setVisible(!desk_.isDrawing() && (!state_.rafflePage || awaited::foreign(desk_)));
+
+    rafflePanel_->setVisible(state_.rafflePage);
+    rightColumn_->setVisible(!state_.rafflePage);
+    const bool lower = !state_.largeMonitor;
+    flowPanel_->setVisible(lower && state_.flow);
+    shelfTools_->setVisible(lower && !state_.flow);
+    assets_->setVisible(lower && !state_.flow);
+    monitor_->setLarge(state_.largeMonitor);
+}
+
+void Console::routeSheets() {
+    struct Wanted {
+        QString kind;
+        QString identity;  // empty: not wanted
+        QString title;
+        std::function<void()> dismiss;
+    };
+    const auto id = [](const QUuid& uuid) { return uuid.toString(QUuid::WithoutBraces); };
+    const auto flag = [](bool on) { return on ? QStringLiteral("on") : QString(); };
+    const QList<Wanted> sheets{
+        {QStringLiteral("showChecks"), flag(state_.checks), QStringLiteral("开场检查"),
+         [this] { change([](ConsoleState& s) { s.checks = false; }); }},
+        {QStringLiteral("venuePanel"), flag(state_.config), QStringLiteral("宴会厅与画幅"),
+         [this] { change([](ConsoleState& s) { s.config = false; }); }},
+        {QStringLiteral("exportPanel"), flag(state_.transfer), QStringLiteral("备份、交接与模板"),
+         [this] { change([](ConsoleState& s) { s.transfer = false; }); }},
+        {QStringLiteral("webCheck"), desk_.inspection.get() ? id(desk_.inspection->value().id) : QString(),
+         QStringLiteral("网页检查"), [this] { desk_.inspection = std::nullopt; }},
+        {QStringLiteral("cutPanel"), desk_.reviewCut.get() ? id(desk_.reviewCut->value().id()) : QString(),
+         QStringLiteral("快剪交片审核"), [this] { desk_.reviewCut = std::nullopt; }},
+        {QStringLiteral("slideTrial"), desk_.drillClip.get() ? id(desk_.drillClip->value().id) : QString(),
+         QStringLiteral("幻灯片预演"), [this] { desk_.drillClip = std::nullopt; }},
+        {QStringLiteral("consoleSlideTrial"), state_.drill ? id(state_.drill->id) : QString(),
+         QStringLiteral("幻灯片预演"), [this] { change([](ConsoleState& s) { s.drill = std::nullopt; }); }},
+        {QStringLiteral("clipEditor"), state_.editing ? id(state_.editing->id) : QString(), QStringLiteral("素材设置"),
+         [this] { change([](ConsoleState& s) { s.editing = std::nullopt; }); }},
+        {QStringLiteral("nameDialog"), state_.dialog ? QString::number(int(*state_.dialog)) : QString(),
+         QStringLiteral("名称"), [this] { change([](ConsoleState& s) { s.dialog = std::nullopt; }); }},
+    };
+
+    if (sheet_) {
+        const auto still = std::find_if(sheets.begin(), sheets.end(), [&](const Wanted& wanted) {
+            return wanted.kind == sheet_->kind && wanted.identity == sheet_->identity;
+        });
+        if (still != sheets.end() && sheet_->dialog) return;
+        // Its value went away or names another item: this sheet closes without
+        // dismissing anything, and the next one may open.
+        if (sheet_->dialog) {
+            sheet_->dialog->disconnect(this);
+            sheet_->dialog->close();
+        }
+        sheet_.reset();
+    }
+    for (const Wanted& wanted : sheets) {
+        if (wanted.identity.isEmpty()) continue;
+        auto* dialog = new PlaceholderSheet(wanted.kind, wanted.title, this);
+        if (wanted.kind == QStringLiteral("venuePanel")) {
+            const Project& project = desk_.project();
+            dialog->setProperty("venue", project.venue.value_or(QString()));
+            dialog->setProperty("ratio", project.ratio.value_or(16.0 / 9.0));
+            dialog->setProperty("inset", project.safeInset.value_or(0.0));
+        }
+        connect(dialog, &QDialog::finished, this, [this, dismiss = wanted.dismiss] {
+            sheet_.reset();
+            dismiss();
+            scheduleRefresh();
+        });
+        sheet_ = OpenSheet{wanted.kind, wanted.identity, dialog};
+        dialog->open();
+        return;
+    }
+}

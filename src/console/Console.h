@@ -1,0 +1,93 @@
+#pragma once
+
+#include "console/ChangeWatch.h"
+#include "console/ConsoleState.h"
+#include "library/Clip.h"
+#include "library/Shelf.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Desk;
+class GuestMonitor;
+class HeaderBar;
+class MessageBanner;
+class QDialog;
+class QScrollArea;
+class SoundStrip;
+class StatusRow;
+class TakeBar;
+class TransportBar;
+
+// The operator's window content. It keeps only view state (which panel and
+// sheet is open, the selection, drafts); everything shown is read from the
+// controller, and every action is one call of the controller. A change of the
+// controller or of the view state redraws once, at the end of the event-loop turn.
+class Console final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Console(Desk& desk, QWidget* parent = nullptr);
+    ~Console() override;
+
+    Desk& desk() const { return desk_; }
+    const ConsoleState& state() const { return state_; }
+    // Edits the view state; the console redraws once afterwards.
+    void change(const std::function<void(ConsoleState&)>& edit);
+
+    // Opens the name dialog of that kind with fresh drafts.
+    void present(Dialog kind);
+    // What the pre-show check's row button does with its clip.
+    void checkAction(const Clip& clip);
+    // The clip the transport offers when nothing is live.
+    std::optional<Clip> standbyClip() const;
+
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void scheduleRefresh();
+    void refresh();
+    void followChanges();
+    void placeRegions();
+    void routeSheets();
+
+    Desk& desk_;
+    ConsoleState state_;
+    bool refreshQueued_ = false;
+
+    HeaderBar* header_ = nullptr;
+    StatusRow* status_ = nullptr;
+    QWidget* projectStrip_ = nullptr;
+    QScrollArea* sidebarColumn_ = nullptr;
+    QWidget* rightColumn_ = nullptr;
+    GuestMonitor* monitor_ = nullptr;
+    QWidget* flowPanel_ = nullptr;
+    QWidget* shelfTools_ = nullptr;
+    QWidget* assets_ = nullptr;
+    QWidget* rafflePanel_ = nullptr;
+    SoundStrip* soundStrip_ = nullptr;
+    MessageBanner* banner_ = nullptr;
+    TakeBar* takeBar_ = nullptr;
+    TransportBar* footer_ = nullptr;
+
+    // The change handlers' last seen values.
+    ChangeWatch<std::optional<Shelf>> liveShelf_;
+    ChangeWatch<Shelf> shelf_;
+    ChangeWatch<QUuid> selectedProject_;
+    ChangeWatch<QList<QUuid>> shelfClips_;
+    ChangeWatch<std::optional<QUuid>> raffleProject_;
+
+    // The sheet on screen and what it was built for; one at a time.
+    struct OpenSheet {
+        QString kind;
+        QString identity;
+        QPointer<QDialog> dialog;
+    };
+    std::optional<OpenSheet> sheet_;
+};

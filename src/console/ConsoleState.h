@@ -1,0 +1,42 @@
+#pragma once
+
+#include "library/Clip.h"
+#include "library/Shelf.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The multi-selection of clip cards: the ids in the order they were picked
+// and the card a shift-click extends from.
+struct AssetSelection {
+    QList<QUuid> ids{};
+    std::optional<QUuid> anchor{};
+    bool operator==(const AssetSelection&) const = default;
+};
+
+// The kinds of the console's name dialog.
+enum class Dialog { project, rename, website };
+
+// What the console keeps of its own: which panel and sheet is open, the
+// selection and the drafts of its dialogs. No show state.
+struct ConsoleState {
+    bool rafflePage = false;
+    bool flow = false;
+    bool checks = false;
+    bool config = false;
+    bool transfer = false;
+    std::optional<Clip> drill{};
+    Shelf shelf = Shelf::album;
+    std::optional<Dialog> dialog{};
+    QString name{};
+    QString address{};
+    QString formError{};
+    std::optional<Clip> editing{};
+    bool hovering = false;
+    AssetSelection selection{};
+    bool managing = false;
+    bool largeMonitor = false;
+};

@@ -1,0 +1,38 @@
+#include "console/MessageBanner.h"
+
+#include "console/SymbolImage.h"
+#include "console/SymbolText.h"
+#include "console/Theme.h"
+#include "controller/Desk.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+MessageBanner::MessageBanner(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
+    setObjectName(QStringLiteral("messageBanner"));
+    setAutoFillBackground(true);
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, Theme::deskRaised());
+    setPalette(surface);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
+    text_->setObjectName(QStringLiteral("messageText"));
+    text_->setWordWrap(true);
+    row->addWidget(text_, 1);
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("messageClose"));
+    close_->setFlat(true);
+    close_->setFocusPolicy(Qt::NoFocus);
+    close_->setIcon(symbolIcon(QStringLiteral("xmark"), Qt::white, 12));
+    close_->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;padding:2px;}"));
+    close_->setAccessibleName(QStringLiteral("关闭"));
+    connect(close_, &QPushButton::clicked, this, [this] { desk_.message = std::nullopt; });
+    row->addWidget(close_);
+}
+
+void MessageBanner::refresh() {
+    const std::optional<QString>& note = desk_.progressNote;
+    const std::optional<QString>& message = desk_.message;
+    text_->set(QStringLiteral("info.circle"), note ? *note : message.value_or(QString()), Qt::white);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class Desk;
+class QPushButton;
+class SymbolText;
+
+// The controller's progress note, else its last message. The close mark
+// clears only the message: a progress note stays until its work ends.
+class MessageBanner final : public QWidget {
+    Q_OBJECT
+  public:
+    MessageBanner(Desk& desk, QWidget* parent);
+    void refresh();
+
+  private:
+    Desk& desk_;
+    SymbolText* text_;
+    QPushButton* close_;
+};

@@ -1,0 +1,48 @@
+#include "console/SoundStrip.h"
+
+#include "console/AwaitedOperations.h"
+#include "console/SymbolText.h"
+#include "console/Theme.h"
+#include "controller/Desk.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+SoundStrip::SoundStrip(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
+    setObjectName(QStringLiteral("soundStrip"));
+    setAutoFillBackground(true);
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, Theme::deskRaised());
+    setPalette(surface);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
+    text_->setObjectName(QStringLiteral("soundStripText"));
+    text_->setWordWrap(true);
+    row->addWidget(text_);
+    row->addStretch(1);
+    retry_ = new QPushButton(this);
+    retry_->setObjectName(QStringLiteral("retrySound"));
+    connect(retry_, &QPushButton::clicked, this, [this] { awaited::retrySound(desk_); });
+    row->addWidget(retry_);
+    pictureOnly_ = new QPushButton(QStringLiteral("仅播画面"), this);
+    pictureOnly_->setObjectName(QStringLiteral("continuePicture"));
+    connect(pictureOnly_, &QPushButton::clicked, this, [this] { awaited::continuePicture(desk_); });
+    row->addWidget(pictureOnly_);
+}
+
+void SoundStrip::refresh() {
+    const QString symbol =
+        desk_.pictureOnly ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.badge.exclamationmark");
+    QString text;
+    if (desk_.soundHold.get())
+        text = *desk_.soundHold.get();
+    else if (desk_.checkingSound)
+        text = QStringLiteral("正在检查声音输出…");
+    else
+        text = QStringLiteral("本条视频仅播画面");
+    text_->set(symbol, text, Qt::white);
+    retry_->setVisible(!desk_.checkingSound);
+    retry_->setText(QStringLiteral("用「") + desk_.outputName + QStringLiteral("」恢复原声"));
+    pictureOnly_->setVisible(!desk_.pictureOnly);
+}

@@ -1,0 +1,133 @@
+#include "console/TakeBar.h"
+
+#include "console/ActionLabel.h"
+#include "console/AwaitedOperations.h"
+#include "console/Console.h"
+#include "console/ConsoleRules.h"
+#include "console/SymbolImage.h"
+#include "console/SymbolText.h"
+#include "console/Theme.h"
+#include "controller/Desk.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TakeBar::TakeBar(Console& console, QWidget* parent) : QWidget(parent), console_(console), desk_(console.desk()) {
+    setObjectName(QStringLiteral("takeBar"));
+    setFixedHeight(47);
+    setFont(Theme::font(Theme::TextStyle::callout));
+    setAutoFillBackground(true);
+    QPalette surface = palette();
+    QColor raised = Theme::deskRaised();
+    raised.setAlphaF(0.74f);
+    surface.setColor(QPalette::Window, raised);
+    setPalette(surface);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->setSpacing(10);
+
+    hint_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
+    hint_->setObjectName(QStringLiteral("modeHint"));
+    row->addWidget(hint_);
+
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("thumbnail"));
+    picture_->setFixedSize(62, 36);
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setStyleSheet(QStringLiteral("background:rgba(0,0,0,0.5);border-radius:5px;"));
+    row->addWidget(picture_);
+
+    texts_ = new QWidget(this);
+    auto* lines = new QVBoxLayout(texts_);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    kind_ = new QLabel(texts_);
+    kind_->setObjectName(QStringLiteral("takeKind"));
+    kind_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
+    kind_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::accent())));
+    title_ = new QLabel(texts_);
+    title_->setObjectName(QStringLiteral("takeTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    lines->addWidget(kind_);
+    lines->addWidget(title_);
+    row->addWidget(texts_);
+
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("takeNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
+    row->addWidget(note_);
+    row->addStretch(1);
+
+    cancel_ = new QPushButton(QStringLiteral("取消"), this);
+    cancel_->setObjectName(QStringLiteral("takeCancel"));
+    cancel_->setFlat(true);
+    connect(cancel_, &QPushButton::clicked, this, [this] { desk_.staged = std::nullopt; });
+    row->addWidget(cancel_);
+    cut_ = new ActionLabel(QStringLiteral("切到大屏"), QStringLiteral("play.fill"), true, this);
+    cut_->setObjectName(QStringLiteral("takeCut"));
+    connect(cut_, &QPushButton::clicked, this, &TakeBar::cut);
+    row->addWidget(cut_);
+
+    busy_ = new QProgressBar(this);
+    busy_->setObjectName(QStringLiteral("takePreparing"));
+    busy_->setRange(0, 0);
+    busy_->setFixedSize(40, 8);
+    busy_->setTextVisible(false);
+    row->addWidget(busy_);
+    busyText_ = new QLabel(QStringLiteral("正在准备"), this);
+    row->addWidget(busyText_);
+
+    authorize_ = new QPushButton(QStringLiteral("允许切到本场"), this);
+    authorize_->setObjectName(QStringLiteral("authorizeTakeOver"));
+    authorize_->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(Theme::css(Theme::warning())));
+    connect(authorize_, &QPushButton::clicked, this, [this] { awaited::authorizeTakeOver(desk_); });
+    row->addWidget(authorize_);
+}
+
+void TakeBar::refresh() {
+    const std::optional<Target>& staged = desk_.staged;
+    shown_ = staged ? staged : desk_.nextTarget(1);
+
+    hint_->setVisible(!shown_);
+    hint_->set(
+        QStringLiteral("hand.tap"),
+        desk_.safeMode ? QStringLiteral("现场模式 · 单击待播，确认后切出") : QStringLiteral("快捷模式 · 单击直出"),
+        Theme::secondaryText());
+
+    const bool raffleCue = shown_ && shown_->cue && shown_->cue->raffle;
+    picture_->setVisible(shown_ && !raffleCue);
+    texts_->setVisible(shown_.has_value());
+    note_->setVisible(shown_ && shown_->cue && !shown_->cue->note.isEmpty());
+    if (shown_) {
+        const Clip& clip = shown_->clip;
+        picture_->setPixmap(symbolPixmap(icon(clip.shelf()), 18, Theme::accent(), devicePixelRatioF()));
+        kind_->setText(staged ? QStringLiteral("待播") : QStringLiteral("下一项"));
+        title_->setText((shown_->cue ? shown_->cue->name : clip.title()) +
+                        (clip.placeholder.value_or(false) ? QStringLiteral(" · 未就绪") : QString()));
+        if (shown_->cue) note_->setText(shown_->cue->note);
+    }
+
+    cancel_->setVisible(staged.has_value());
+    cut_->setVisible(staged.has_value());
+    if (staged) {
+        cut_->setTitle(cutTitle(staged->clip.shelf(), desk_.activeScreen.get().has_value()));
+        cut_->setEnabled(!awaited::foreign(desk_) && !desk_.taking && !staged->clip.placeholder.value_or(false));
+    }
+    busy_->setVisible(desk_.taking);
+    busyText_->setVisible(desk_.taking);
+    authorize_->setVisible(awaited::foreign(desk_));
+}
+
+void TakeBar::cut() {
+    // The copy the bar showed, never a standby that replaced it unseen.
+    if (!shown_ || !desk_.staged.get()) return;
+    const Target target = *shown_;
+    awaited::take(desk_, target);
+    if (target.cue && target.cue->raffle && desk_.raffleShow.get())
+        console_.change([](ConsoleState& state) { state.rafflePage = true; });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "library/Target.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class ActionLabel;
+class Console;
+class Desk;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SymbolText;
+
+// The standby bar: the item waiting to be cut (or, with none, a preview of
+// the next one, or the click mode's reminder), its cut and cancel buttons,
+// the take in preparation and the authorisation to take over another wedding.
+class TakeBar final : public QWidget {
+    Q_OBJECT
+  public:
+    TakeBar(Console& console, QWidget* parent);
+    void refresh();
+
+  private:
+    void cut();
+
+    Console& console_;
+    Desk& desk_;
+    std::optional<Target> shown_;  // what the bar drew last
+    SymbolText* hint_;
+    QLabel* picture_;
+    QWidget* texts_;
+    QLabel* kind_;
+    QLabel* title_;
+    QLabel* note_;
+    QPushButton* cancel_;
+    ActionLabel* cut_;
+    QProgressBar* busy_;
+    QLabel* busyText_;
+    QPushButton* authorize_;
+};
