@@ -189,18 +189,44 @@ class Desk final : public QObject {
     QFuture<MoviePtr> warmMovie(const QUrl& file);
     void warmPhoto(const Clip& clip);
 
-    // --- Standby and cut (the parts the take engine relies on) --------------
+    // --- Standby and cut (DeskStandby.cpp) ------------------------------------
+    // Another wedding is live and the selected project was not allowed to take over.
+    bool foreign() const;
+    // Refuses with a message while a draw rolls or another wedding is live.
     bool canTake(const QUuid& project);
+    // Standby in safe mode or while another wedding is live, else the cut.
+    void chooseTarget(const Target& target);
+    // Puts the target on standby and loads its material into the caches.
+    void queue(const Target& target);
+    // Cuts the target after checking it against the library again.
+    void take(const Target& target);
+    // The console's "允许切到本场": the selected project may take over.
+    void authorizeTakeOver();
+    // Writes the live position under "resume22".
     void remember();
+    // Puts the previous run's position on standby.
+    void restorePoint();
 
-    // --- Transport (the parts the take engine relies on) --------------------
+    // --- Live transport and end of item (DeskTransport.cpp) ------------------
+    // Arms the dwell timer of a timed image: `remaining` after a pause, else a fresh dwell.
     void scheduleImage(std::optional<double> remaining = std::nullopt);
     void toggle();
+    // Plays the live item again from its start point.
     void restart();
+    // Stops the live video at its start point.
+    void stopVideo();
     void seek(double seconds);
     double cuePoint() const;
+    // The clip `offset` places from the live item; none when there is none.
+    std::optional<Clip> neighbor(int offset) const;
+    void stepMaterial(int offset);
     void itemEnded(MediaPlayer::Item item);
+    // Applies the live item's end mode.
     void finish();
+
+    // --- Raffle screen (the part the cut of a raffle cue relies on) -----------
+    // Puts the selected project's raffle screen on the guest screen, ready to draw.
+    void presentRaffle();
 
     // --- Project and clip editing (DeskEditing.cpp) ----------------------------
     // Each edit publishes the changed library and stores it once at its end; a
@@ -254,6 +280,9 @@ class Desk final : public QObject {
     void resumeVideo();
     void watchProgress(MediaPlayer::Item item);
     void retainPosition();
+    // The operator's two ways out of a hold: check the output again, or go on without sound.
+    void retrySound();
+    void continuePicture();
 
     // --- Screens ---------------------------------------------------------------
     // Reads the online displays into `projectorTargets`.
@@ -287,6 +316,7 @@ class Desk final : public QObject {
     void prepareVideo(const Take& take);
     void prefetchNextAlbumPhoto(const Clip& committed);
     void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
+    void warmUp(const Target& target);
     void cancelPlaybackCheck();
     void pollProgress(MediaPlayer::Item item, TaskHandle task, std::shared_ptr<ProgressWatch> watch);
 

@@ -1,5 +1,7 @@
-// The sound-output machinery as far as a take needs it: holding a video,
-// installing the live movie into the player and beginning its playback.
+// The sound-output confirmation: a video's sound reaches the guests only
+// through an output that passed the device check since it last changed.
+// Every doubt holds the video paused and muted at its position with a
+// sentence in `soundHold`, until the operator retries or goes on without sound.
 #include "controller/Desk.h"
 
 #include "controller/Await.h"
@@ -37,6 +39,7 @@ void Desk::holdMovie(const QString& text) {
     pictureOnly = false;
     soundHold = text;
     needsSoundConfirmation = true;
+    testedRoute = std::nullopt;
     if (!player.currentItem()) install(movie->picture, false, true);
 }
 
@@ -44,6 +47,8 @@ void Desk::install(const QUrl& asset, bool play, bool silent) {
     const QUuid token = operation;
     player.setMuted(true);
     player.pause();
+    // The sound goes to the output that was checked, not to whatever the system picks.
+    if (!silent) player.setAudioDevice(route ? route->uid.toUtf8() : QByteArray());
     disconnect(status);
     const MediaPlayer::Item item = player.install(MediaSource{asset, !silent});
     monitorItem = item;
@@ -165,4 +170,24 @@ void Desk::pollProgress(MediaPlayer::Item item, TaskHandle task, std::shared_ptr
         }
         pollProgress(item, task, watch);
     });
+}
+
+void Desk::retrySound() {
+    if (!movie || !movie->hasAudio) return;
+    followAudioOutput();
+    retainPosition();
+    player.setMuted(true);
+    player.pause();
+    pictureOnly = false;
+    prepareSound();
+}
+
+void Desk::continuePicture() {
+    if (!soundHold.get() && !checkingSound) return;
+    retainPosition();
+    if (!movie) return;
+    invalidateOperation();
+    soundHold = std::nullopt;
+    pictureOnly = true;
+    install(movie->picture, true, true);
 }

@@ -1,6 +1,6 @@
-// The parts of the live transport that a take and the end of an item rely on:
-// the dwell timer of a timed image, pause and resume, replay, seeking, and
-// the end of an item by its end mode.
+// The live item between its take and its end: the dwell timer of a timed
+// image, pause and resume, replay and stop at the start point, seeking, the
+// neighbouring items, and the end of an item by its end mode.
 #include "controller/Desk.h"
 
 #include "controller/DeskRules.h"
@@ -85,6 +85,14 @@ void Desk::restart() {
     seek(cuePoint());
 }
 
+void Desk::stopVideo() {
+    if (!movie || checkingSound || soundHold.get()) return;
+    setPending(std::nullopt);
+    pendingClip = std::nullopt;
+    paused = true;
+    seek(cuePoint());
+}
+
 void Desk::seek(double seconds) {
     const std::optional<double> target = seekTarget(seconds, duration);
     if (!target) return;
@@ -106,6 +114,15 @@ void Desk::seek(double seconds) {
         readingPosition = true;
         if (!paused) resumeVideo();
     });
+}
+
+std::optional<Clip> Desk::neighbor(int offset) const {
+    const std::optional<Target> next = nextTarget(offset);
+    return next ? std::optional(next->clip) : std::nullopt;
+}
+
+void Desk::stepMaterial(int offset) {
+    advance(offset, false);
 }
 
 void Desk::itemEnded(MediaPlayer::Item item) {

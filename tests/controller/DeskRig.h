@@ -28,7 +28,9 @@ struct DeskRig {
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
 
-    explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}, DisplayLayout layout = {}) {
+    // `before` prepares the store and `outputs` the sound outputs that start-up finds.
+    explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}, DisplayLayout layout = {},
+                     std::function<void(FakeSoundOutputs&)> outputs = {}) {
         if (before) before(defaults);
         auto displaysOwned = std::make_unique<FakeDisplays>();
         displaysOwned->layout = std::move(layout);
@@ -39,6 +41,7 @@ struct DeskRig {
         pipelines[1] = b.get();
         auto soundOwned = std::make_unique<FakeSoundOutputs>();
         sound = soundOwned.get();
+        if (outputs) outputs(*sound);
         auto webOwned = std::make_unique<FakeWebPages>();
         web = webOwned.get();
         auto feedOwned = std::make_unique<FakeWebFeed>();
