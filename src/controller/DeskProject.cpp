@@ -48,6 +48,16 @@ void Desk::albumPrefs(std::optional<double> seconds, std::optional<bool> blur) {
     if (stored && albumRunning && interval && liveProjectID == library->selected) scheduleImage(std::nullopt);
 }
 
+void Desk::startAlbum() {
+    const Project& selected = project();
+    const QList<Clip> photos = selected.items(Shelf::album);
+    if (photos.isEmpty()) {
+        message = noAlbum;
+        return;
+    }
+    chooseTarget(Target{.project = selected.id, .clip = photos.first(), .album = true});
+}
+
 void Desk::stepAlbum(int offset) {
     const std::optional<Project> owner = liveProject();
     if (!owner) return;

@@ -8,6 +8,7 @@
 namespace {
 
 const QString liveCueKept = QStringLiteral("在播环节不能删除。");
+const QString waitsForOperator = QStringLiteral("互动已待播，确认后切出。");
 
 }  // namespace
 
@@ -17,13 +18,41 @@ std::optional<Target> Desk::nextTarget(int offset) const {
     return ::nextTarget(*owner, {.activeCue = activeCue, .liveID = liveID, .albumRunning = albumRunning}, offset);
 }
 
-void Desk::advance(int /*offset*/, bool automatic) {
-    // Placeholder until standby and cut are built: an automatic move holds
-    // the live item, as it does when the next item is not ready; a move by
-    // hand changes nothing.
-    if (!automatic) return;
-    ended = true;
-    paused = true;
+void Desk::advance(int offset, bool automatic) {
+    if (isDrawing()) return;
+    const std::optional<Project> owner = liveProject();
+    if (!owner) return;
+    const std::optional<Target> next = nextTarget(offset);
+    const bool homeMayStandIn = next && !isReady(*next) && homeStandsIn(*owner, liveID);
+    switch (advanceStep(next, automatic, homeMayStandIn)) {
+        case AdvanceStep::black: {
+            const std::optional<QUuid> last = liveID;
+            clearPlayback();
+            finishedCue = last;
+            return;
+        }
+        case AdvanceStep::take:
+            take(*next);
+            return;
+        case AdvanceStep::standby:
+            paused = true;
+            ended = true;
+            queue(*next);
+            message = waitsForOperator;
+            return;
+        case AdvanceStep::home:
+            goHome(*owner);
+            break;
+        case AdvanceStep::hold:
+            // The active cue stays, so the next advance tries the same item again.
+            paused = true;
+            ended = true;
+            break;
+        case AdvanceStep::nothing:
+            if (!next) return;
+            break;
+    }
+    message = notReadySentence(*next);
 }
 
 void Desk::appendCue(const Clip& clip) {

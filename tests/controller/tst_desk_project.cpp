@@ -62,6 +62,20 @@ class DeskProjectTest : public QObject {
         QVERIFY(!desk.pendingClip && !desk.liveID.get());
     }
 
+    void startingTheAlbum() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        desk.startAlbum();
+        QCOMPARE(desk.message.get(), QStringLiteral("先添加婚纱照。"));
+        rig.add(Clip{.url = rig.file("other.jpg")});
+        const Clip first = rig.add(Clip{.url = rig.file("1.jpg"), .section = Shelf::album});
+        rig.add(Clip{.url = rig.file("2.jpg"), .section = Shelf::album});
+        desk.startAlbum();  // safe mode: on standby, with the album flag
+        QVERIFY(desk.staged.get());
+        QCOMPARE(desk.staged->value().clip.id, first.id);
+        QVERIFY(desk.staged->value().album && !desk.staged->value().cue);
+    }
+
     void quickCutPlaceholders() {
         DeskRig rig;
         Desk& desk = *rig.desk;
