@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/AssetSelection.h"
 #include "library/Clip.h"
 #include "library/Shelf.h"
 
@@ -8,14 +9,6 @@
 #include <QUuid>
 
 #include <optional>
-
-// The multi-selection of clip cards: the ids in the order they were picked
-// and the card a shift-click extends from.
-struct AssetSelection {
-    QList<QUuid> ids{};
-    std::optional<QUuid> anchor{};
-    bool operator==(const AssetSelection&) const = default;
-};
 
 // The kinds of the console's name dialog.
 enum class Dialog { project, rename, website };
