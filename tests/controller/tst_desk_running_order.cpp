@@ -28,7 +28,7 @@ struct Show {
     }
     Clip photo(const QString& name) {
         const Clip clip = rig.add(Clip{.url = rig.file(name + ".jpg")});
-        rig.stores->photos.insert(clip.url, picture());
+        picture().save(clip.url.toLocalFile());
         return clip;
     }
     static Cue cueFor(const Clip& clip) {
@@ -128,7 +128,7 @@ class DeskRunningOrderTest : public QObject {
         QFETCH(bool, standsIn);
         Show show;
         const Clip logo = show.rig.add(Clip{.url = show.rig.file("logo.png"), .section = Shelf::couple});
-        show.rig.stores->photos.insert(logo.url, picture());
+        picture().save(logo.url.toLocalFile());
         Clip placeholder = show.b;
         placeholder.placeholder = true;
         show.desk.library.modify([&](LibraryState& s) {
