@@ -4,6 +4,7 @@
 #include "controller/GuestOutput.h"
 #include "controller/PhoneRemote.h"
 #include "controller/SoundOutputs.h"
+#include "platform/Displays.h"
 #include "platform/Preferences.h"
 
 #include <QPointer>
@@ -37,6 +38,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       ownedDisplays_(std::move(platform.displays)),
       dialogs_(std::move(platform.dialogs)),
       makeRemote_(std::move(platform.makeRemote)),
+      makeOutput_(std::move(platform.makeOutput)),
       clock_(platform.clock),
       defaults(platform.defaults),
       player(*ownedPlayer_),

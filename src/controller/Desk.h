@@ -44,6 +44,7 @@ class GuestOutput;
 class PhoneRemote;
 class Preferences;
 class SoundOutputs;
+class QScreen;
 class WebFeed;
 
 // How a take plays its clip. Every member has an initializer, so designated
@@ -83,7 +84,9 @@ class Desk final : public QObject {
     std::unique_ptr<Dialogs> dialogs_;
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
     std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
+    std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
     Clock& clock_;
+    ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;  // the timer of `playbackCheck`
 
@@ -141,8 +144,8 @@ class Desk final : public QObject {
     Published<bool> pictureOnly{announce_, false};
 
     // Inner state: only the controller's operations and the guest window touch it.
-    std::optional<ProjectorDisplay> audienceDisplay;
-    GuestOutput* output = nullptr;
+    std::optional<ProjectorDisplay> audienceDisplay;  // the display of the open guest window, as picked
+    std::unique_ptr<GuestOutput> output;  // the guest window while it is open
     QMetaObject::Connection status;
     std::optional<QUuid> pendingClip;
     ClockTask imageTimer;
@@ -285,13 +288,23 @@ class Desk final : public QObject {
     void continuePicture();
 
     // --- Screens ---------------------------------------------------------------
-    // Reads the online displays into `projectorTargets`.
+    // Reads the online displays into `projectorTargets`, and makes the guest
+    // window follow its display or closes it when the display is gone.
     void displaysChanged();
 
     // --- Web page operations the controller carries for the web pages ------
     void startMonitor();
     void hideWeb(const QString& sentence);
     void changeWebSound(bool on);
+
+    // --- Guest window and screen choice (DeskProjection.cpp) ---------------------
+    // Ends the picked display's mirroring, waits for it to stand alone as a
+    // screen, moves the console off it and opens the guest window there; or a
+    // sentence in `message`. Ignored while a start is under way.
+    void startProjection(const ProjectorDisplay& display);
+    void closeOutput();
+    // The factor that shrinks the guest picture for the venue's safe margin.
+    double screenScale() const;
 
   signals:
     // Announced on every write of a published field.
@@ -328,8 +341,13 @@ class Desk final : public QObject {
     QList<QFuture<void>> imports_;
 
     void installWebCallbacks();
-    void followScreens();
     void followLibrary(const LibraryState& old);
     void followSafeMode();
     void followBlackout();
+    void followScreens();
+    void followGuestDisplay(const QList<QScreen*>& screens);
+    void searchScreen(const ProjectorDisplay& display, int checks);
+    bool clearConsoleFrom(QScreen* guest, const QList<QScreen*>& screens);
+    void project(QScreen* screen, const ProjectorDisplay& target);
+    QScreen* independentScreen(const ProjectorDisplay& display, const QList<QScreen*>& screens) const;
 };

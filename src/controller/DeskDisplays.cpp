@@ -24,8 +24,10 @@ void Desk::followScreens() {
 }
 
 void Desk::displaysChanged() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
     QHash<quint32, QString> names;
-    for (const QScreen* screen : QGuiApplication::screens())
+    for (const QScreen* screen : screens)
         if (const std::optional<quint32> id = displays.displayID(screen)) names.insert(*id, screen->name());
     projectorTargets = displays.read(names).targets();
+    followGuestDisplay(screens);
 }

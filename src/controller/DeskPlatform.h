@@ -32,4 +32,6 @@ struct DeskPlatform {
     std::unique_ptr<Dialogs> dialogs;
     // Makes the phone remote on its first use; it refers back to the controller.
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
+    // Makes the guest window, showing this controller's picture.
+    std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput;
 };

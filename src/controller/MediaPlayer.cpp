@@ -84,6 +84,7 @@ MediaPlayer::Item MediaPlayer::install(const MediaSource& source) {
     live_ = lastLive_ = index;
     next.item = ++lastItem_;
     // The picture first: levels and the sound device may have to ask the sound server.
+    frames_.beginItem();
     if (next.frame.isValid()) {
         if (!next.image.isNull())
             frames_.show(next.frame, next.image);

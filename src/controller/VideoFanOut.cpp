@@ -1,5 +1,7 @@
 #include "controller/VideoFanOut.h"
 
+#include "controller/FrameImage.h"
+
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -34,7 +36,7 @@ void VideoFanOut::detach(QVideoSink* sink) {
 void VideoFanOut::convert(const QVideoFrame& frame, QObject* context, std::function<void(QImage)> done) {
     QPointer<QObject> guard(context);
     QtConcurrent::run(&conversionPool(), [frame] {
-        return frame.toImage();
+        return frameImage(frame);
     }).then(context, [guard, done = std::move(done)](QImage image) {
         if (guard) done(std::move(image));
     });
@@ -61,6 +63,11 @@ void VideoFanOut::clear() {
     for (const auto& sink : std::as_const(sinks_))
         if (sink) sink->setVideoFrame(QVideoFrame());
     publish(QImage());
+}
+
+void VideoFanOut::beginItem() {
+    ++generation_;
+    waiting_ = QVideoFrame();
 }
 
 void VideoFanOut::startConversion() {

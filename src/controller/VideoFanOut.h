@@ -29,6 +29,10 @@ class VideoFanOut final : public QObject {
     void show(const QVideoFrame& frame, const QImage& image);
     // No live item: views go black.
     void clear();
+    // A new live item: pictures of the earlier one still converting are
+    // dropped, so every picture published from now on is the new item's; the
+    // last picture stays until the new item's first arrives.
+    void beginItem();
 
     const QImage& image() const { return image_; }
 

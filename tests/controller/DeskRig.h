@@ -2,6 +2,7 @@
 
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
+#include "controller/FakeGuestOutput.h"
 #include "controller/FakeMediaPipeline.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
@@ -25,6 +26,7 @@ struct DeskRig {
     FakePhoneRemote* remote = nullptr;
     ScriptedDialogs* dialogs = nullptr;
     int remotesMade = 0;
+    GuestOutputLog guest;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
 
@@ -67,6 +69,7 @@ struct DeskRig {
                     remote = made.get();
                     return made;
                 },
+            .makeOutput = [this](Desk&) { return std::make_unique<FakeGuestOutput>(guest); },
         });
     }
 

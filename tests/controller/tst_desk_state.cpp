@@ -106,17 +106,13 @@ class DeskStateTest : public QObject {
     }
 
     void blackoutCoversAnOpenGuestWindowOnly() {
-        struct Window final : GuestOutput {
-            void setBlackedOut(bool black) override { covers << black; }
-            QList<bool> covers;
-        } window;
         DeskRig rig;
         Desk& desk = *rig.desk;
         desk.isBlackedOut = true;  // no window: nothing to cover
-        desk.output = &window;
+        desk.output = std::make_unique<FakeGuestOutput>(rig.guest);
         desk.isBlackedOut = false;
         desk.isBlackedOut = true;
-        QCOMPARE(window.covers, QList<bool>({false, true}));
+        QCOMPARE(rig.guest.blackouts, QList<bool>({false, true}));
     }
 
     // --- Web pool reports ---------------------------------------------------------

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+
+// What the X server shows in `area` of its root window, read with
+// ImageMagick's import: the real screen, video pictures included.
+inline QImage screenshot(const QRect& area) {
+    QProcess import;
+    import.start("import", {"-window", "root", "png:-"});
+    if (!import.waitForFinished(20000)) return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG").copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// Channels within `tolerance` levels of each other.
+inline bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
