@@ -54,6 +54,22 @@ constexpr int decoderThreadLimit = 8;
 // How far before the target a frame must show to be skipped when nothing refers to it.
 constexpr double skipMargin = 0.5;
 
+// The swscale matrix of a decoded frame; untagged HD is BT.709, untagged SD BT.601.
+int colourMatrix(const AVFrame& frame) {
+    switch (frame.colorspace) {
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return SWS_CS_BT2020;
+        case AVCOL_SPC_BT470BG:
+        case AVCOL_SPC_SMPTE170M:
+            return SWS_CS_ITU601;
+        default:
+            return frame.height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    }
+}
+
 }  // namespace
 
 struct MovieFile::Handles {
@@ -163,10 +179,14 @@ std::optional<QImage> MovieFile::toImage(QSize maxSize) const {
     const QSize upright = fitWithin(orientedSize(stored, rotation), maxSize);
     // Scale before turning: the scaled stored size is the upright one turned back.
     const QSize scaled = orientedSize(upright, rotation);
-    std::unique_ptr<SwsContext, ScalerFreer> scaler(
-        sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), scaled.width(), scaled.height(),
-                       AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    std::unique_ptr<SwsContext, ScalerFreer> scaler(sws_getContext(
+        frame->width, frame->height, AVPixelFormat(frame->format), scaled.width(), scaled.height(), AV_PIX_FMT_RGB32,
+        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!scaler) return std::nullopt;
+    // The frame's own matrix and range: swscale assumes BT.601, which shifts the colours of HD video.
+    sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(colourMatrix(*frame)),
+                             frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                             1 << 16, 1 << 16);
     QImage image(scaled, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};

@@ -3,6 +3,7 @@
 #include "output/GuestRig.h"
 #include "output/PaintSpy.h"
 #include "output/Screenshot.h"
+#include "output/VideoSurface.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -174,13 +175,22 @@ class GuestWindowTest : public QObject {
         const Clip clip = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("bars.mp4"))});
         QVERIFY(rig.cut(clip));
         const int width = 1920 / int(bars.size()) + 1;
+        const auto barsShown = [&](const QImage& shot) {
+            for (int i = 0; i < bars.size(); ++i) {
+                const QColor seen = shot.pixelColor(i * width + width / 2, 540);
+                QVERIFY2(near(seen, bars[i], 2),
+                         qPrintable(QStringLiteral("bar %1: %2, expected %3").arg(i).arg(seen.name(), bars[i].name())));
+            }
+        };
+        // First the take's poster (grabbed through libav), then the player's own pictures.
         QImage shot;
         QTRY_VERIFY((shot = screenshot(guestArea), !near(shot.pixelColor(width / 2, 540), Qt::black, 30)));
-        for (int i = 0; i < bars.size(); ++i) {
-            const QColor seen = shot.pixelColor(i * width + width / 2, 540);
-            QVERIFY2(near(seen, bars[i], 2),
-                     qPrintable(QStringLiteral("bar %1: %2, expected %3").arg(i).arg(seen.name(), bars[i].name())));
-        }
+        barsShown(shot);
+        auto* surface = rig.window()->findChild<VideoSurface*>();
+        QVERIFY(surface);
+        QTRY_VERIFY(!surface->isPosterShown());
+        QTest::qWait(100);
+        barsShown(screenshot(guestArea));
     }
 
     // A video that ends holds its last picture; the cut to the next video
