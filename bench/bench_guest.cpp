@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int runs = 12;
+constexpr int runs = 8;
 
 struct Item {
     QString name;
@@ -129,6 +129,7 @@ void report(const char* name, const Transition& t) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     GuestRig rig;
     if (!rig.project()) {
         std::puts("no guest window: run inside the headless session");
@@ -141,8 +142,8 @@ int main(int argc, char** argv) {
     };
     const Item red{"red", QColor(255, 0, 0), rig.add(Clip{.url = rig.photo("red.png", Qt::red)})};
     const Item green{"green", QColor(0, 255, 0), rig.add(Clip{.url = rig.photo("green.png", Qt::green)})};
-    const Item blue{"blue", QColor(0, 0, 255), rig.add(Clip{.url = movie("blue.mp4", "blue", 30)})};
-    const Item yellow{"yellow", QColor(255, 255, 0), rig.add(Clip{.url = movie("yellow.mp4", "yellow", 30)})};
+    const Item blue{"blue", QColor(0, 0, 255), rig.add(Clip{.url = movie("blue.mp4", "blue", 6)})};
+    const Item yellow{"yellow", QColor(255, 255, 0), rig.add(Clip{.url = movie("yellow.mp4", "yellow", 6)})};
     const Item magenta{"magenta", QColor(255, 0, 255),
                        rig.add(Clip{.url = movie("magenta.mp4", "magenta", 1), .end = EndMode::hold})};
 
