@@ -69,18 +69,27 @@ class DeskSoundOutputTest : public QObject {
             .displays = std::make_unique<FakeDisplays>(),
             .dialogs = std::make_unique<ScriptedDialogs>(),
             .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
+            .makeOutput = {},
         });
         QCOMPARE(desk.route->uid, QStringLiteral("main_out"));
+
+        // The check can pass within one polling interval, so every announcement is watched.
+        bool checked = false;
+        bool soundedDuringCheck = false;
+        connect(&desk, &Desk::changed, this, [&] {
+            if (!desk.checkingSound) return;
+            checked = true;
+            soundedDuringCheck |= desk.player.currentItem() != 0 || desk.player.rate() != 0.0;
+        });
 
         Clip clip{.url = clip_};
         desk.library.modify([&](LibraryState& s) { s.projects.front().clips << clip; });
         desk.play(clip, desk.project().id);
 
         // Nothing sounds until the check of main_out has passed.
-        QTRY_VERIFY_WITH_TIMEOUT(desk.checkingSound, 10000);
-        QVERIFY(!desk.player.currentItem());  // the silent check is the only stream now
-        QCOMPARE(desk.player.rate(), 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!desk.checkingSound, 5000);
+        QVERIFY(!soundedDuringCheck);  // the silent check was the only stream
         QVERIFY(!desk.soundHold.get());
         QCOMPARE(desk.testedRoute->uid, QStringLiteral("main_out"));
         QTRY_COMPARE_WITH_TIMEOUT(desk.player.rate(), 1.0, 5000);
