@@ -17,6 +17,17 @@ inline bool makeMovie(const QString& path, const QString& colour, double seconds
         args << "-f"
              << "lavfi"
              << "-i" << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
+    // An HD picture is converted and tagged as BT.709, as a camera's would be;
+    // untagged, ffmpeg would convert it with BT.601 and a player read it as BT.709.
+    if (size.section('x', 1).toInt() > 576)
+        args << "-vf"
+             << "scale=out_color_matrix=bt709:out_range=tv"
+             << "-colorspace"
+             << "bt709"
+             << "-color_primaries"
+             << "bt709"
+             << "-color_trc"
+             << "bt709";
     args << "-c:v"
          << "libx264"
          << "-pix_fmt"
