@@ -1,6 +1,6 @@
 #include "console/ActionLabel.h"
 
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/Theme.h"
 
 #include <QEvent>

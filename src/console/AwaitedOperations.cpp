@@ -23,18 +23,8 @@ void stepMaterial(Desk&, int) {}
 void retrySound(Desk&) {}
 void continuePicture(Desk&) {}
 void relink(Desk&, const Clip&) {}
-int projectorTargetCount(const Desk&) {
-    return 0;
-}
-QString projectorName(const Desk&, int) {
-    return {};
-}
-bool projectorMirrored(const Desk&, int) {
-    return false;
-}
-void startProjection(Desk&, int) {}
+void startProjection(Desk&, const ProjectorDisplay&) {}
 void closeOutput(Desk&) {}
-void displaysChanged(Desk&) {}
 double screenScale(const Desk&) {
     return 1;
 }

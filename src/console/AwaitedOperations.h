@@ -16,6 +16,7 @@
 
 class Desk;
 class WebPages;
+struct ProjectorDisplay;
 enum class MonitorMedia;
 
 namespace awaited {
@@ -35,12 +36,8 @@ void retrySound(Desk& desk);
 void continuePicture(Desk& desk);
 void relink(Desk& desk, const Clip& clip);
 // Guest screen.
-int projectorTargetCount(const Desk& desk);
-QString projectorName(const Desk& desk, int index);
-bool projectorMirrored(const Desk& desk, int index);
-void startProjection(Desk& desk, int index);
+void startProjection(Desk& desk, const ProjectorDisplay& display);
 void closeOutput(Desk& desk);
-void displaysChanged(Desk& desk);
 double screenScale(const Desk& desk);
 QRectF framed(QSizeF picture, QSizeF view, bool crops);
 QWidget* monitorMedia(Desk& desk, MonitorMedia media);

@@ -1,8 +1,11 @@
 #include "console/ConsoleWindow.h"
 
-ConsoleWindow::ConsoleWindow(QWidget* parent) : QMainWindow(parent) {
+#include "console/Console.h"
+
+ConsoleWindow::ConsoleWindow(Desk& desk, QWidget* parent) : QMainWindow(parent), console_(new Console(desk, this)) {
     setObjectName(QStringLiteral("desk"));
     setWindowTitle(QStringLiteral("TalvikOrvane"));
+    setCentralWidget(console_);
     setMinimumSize(minimumWidth_, minimumHeight_);
     resize(defaultWidth, defaultHeight);
 }

@@ -3,7 +3,7 @@
 #include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/MonitorFrame.h"
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"

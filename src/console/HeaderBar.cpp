@@ -4,7 +4,7 @@
 #include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
@@ -59,7 +59,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
     auto* mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("headerMark"));
     mark->setFixedSize(32, 32);
-    mark->setPixmap(symbolPixmap(QStringLiteral("HeaderMark"), 32, Qt::white, devicePixelRatioF()));
+    mark->setPixmap(logoMark(32, devicePixelRatioF()));
     row->addWidget(mark);
 
     projectMenuButton_ = new QToolButton(this);
@@ -133,7 +133,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
     projectOne_ = new ActionLabel(QStringLiteral("开始投屏"), QStringLiteral("display"), true, this);
     projectOne_->setObjectName(QStringLiteral("projectionButton"));
     connect(projectOne_, &QPushButton::clicked, this, [this] {
-        if (awaited::projectorTargetCount(desk_) == 1) awaited::startProjection(desk_, 0);
+        if (desk_.projectorTargets->size() == 1) awaited::startProjection(desk_, desk_.projectorTargets->front());
     });
     row->addWidget(projectOne_);
     projectionMenuButton_ = new ActionLabel(QStringLiteral("选择大屏"), QStringLiteral("display"), true, this);
@@ -204,18 +204,17 @@ void HeaderBar::fillManagementMenu() {
 void HeaderBar::fillProjectionMenu() {
     QMenu* menu = projectionMenu_;
     menu->clear();
-    const int targets = awaited::projectorTargetCount(desk_);
-    if (targets == 0) {
+    const QList<ProjectorDisplay>& targets = desk_.projectorTargets;
+    if (targets.isEmpty()) {
         laterItem(menu, QStringLiteral("noTarget"), QStringLiteral("尚未检测到独立外接屏"));
-        item(menu, QStringLiteral("redetect"), QStringLiteral("重新检测显示器"),
-             [this] { awaited::displaysChanged(desk_); });
+        item(menu, QStringLiteral("redetect"), QStringLiteral("重新检测显示器"), [this] { desk_.displaysChanged(); });
     }
-    for (int index = 0; index < targets; ++index) {
+    int index = 0;
+    for (const ProjectorDisplay& display : targets) {
         const QString title =
-            awaited::projectorName(desk_, index) +
-            (awaited::projectorMirrored(desk_, index) ? QStringLiteral(" · 扩展并投屏") : QStringLiteral(" · 投屏"));
-        item(menu, QStringLiteral("target.%1").arg(index), title,
-             [this, index] { awaited::startProjection(desk_, index); });
+            display.name + (display.mirrored ? QStringLiteral(" · 扩展并投屏") : QStringLiteral(" · 投屏"));
+        item(menu, QStringLiteral("target.%1").arg(index++), title,
+             [this, display] { awaited::startProjection(desk_, display); });
     }
     if (desk_.activeScreen.get()) {
         menu->addSeparator();
@@ -224,15 +223,16 @@ void HeaderBar::fillProjectionMenu() {
 }
 
 void HeaderBar::refreshProjection() {
-    const int targets = awaited::projectorTargetCount(desk_);
-    const ProjectionForm form = projectionForm(desk_.preparingScreen, desk_.activeScreen.get().has_value(), targets);
+    const QList<ProjectorDisplay>& targets = desk_.projectorTargets;
+    const ProjectionForm form =
+        projectionForm(desk_.preparingScreen, desk_.activeScreen.get().has_value(), int(targets.size()));
     preparing_->setVisible(form == ProjectionForm::preparing);
     projectOne_->setVisible(form == ProjectionForm::single);
     projectionMenuButton_->setVisible(form == ProjectionForm::menu);
     if (form == ProjectionForm::single) {
-        projectOne_->setTitle(awaited::projectorMirrored(desk_, 0) ? QStringLiteral("扩展并投屏")
-                                                                   : QStringLiteral("开始投屏"));
-        projectOne_->setToolTip(QStringLiteral("投屏到") + awaited::projectorName(desk_, 0));
+        const ProjectorDisplay& display = targets.front();
+        projectOne_->setTitle(display.mirrored ? QStringLiteral("扩展并投屏") : QStringLiteral("开始投屏"));
+        projectOne_->setToolTip(QStringLiteral("投屏到") + display.name);
     }
     if (form == ProjectionForm::menu) {
         projectionMenuButton_->setTitle(desk_.activeScreen.get() ? desk_.activeScreen->value().name

@@ -1,6 +1,6 @@
 #include "console/MessageBanner.h"
 
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"

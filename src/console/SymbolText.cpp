@@ -1,6 +1,6 @@
 #include "console/SymbolText.h"
 
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 
 #include <QHBoxLayout>
 

@@ -4,10 +4,11 @@
 #include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
+#include "output/Thumbnail.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,8 +38,6 @@ TakeBar::TakeBar(Console& console, QWidget* parent) : QWidget(parent), console_(
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("thumbnail"));
     picture_->setFixedSize(62, 36);
-    picture_->setAlignment(Qt::AlignCenter);
-    picture_->setStyleSheet(QStringLiteral("background:rgba(0,0,0,0.5);border-radius:5px;"));
     row->addWidget(picture_);
 
     texts_ = new QWidget(this);
@@ -105,7 +104,7 @@ void TakeBar::refresh() {
     note_->setVisible(shown_ && shown_->cue && !shown_->cue->note.isEmpty());
     if (shown_) {
         const Clip& clip = shown_->clip;
-        picture_->setPixmap(symbolPixmap(icon(clip.shelf()), 18, Theme::accent(), devicePixelRatioF()));
+        showPicture(clip);
         kind_->setText(staged ? QStringLiteral("待播") : QStringLiteral("下一项"));
         title_->setText((shown_->cue ? shown_->cue->name : clip.title()) +
                         (clip.placeholder.value_or(false) ? QStringLiteral(" · 未就绪") : QString()));
@@ -121,6 +120,18 @@ void TakeBar::refresh() {
     busy_->setVisible(desk_.taking);
     busyText_->setVisible(desk_.taking);
     authorize_->setVisible(awaited::foreign(desk_));
+}
+
+void TakeBar::showPicture(const Clip& clip) {
+    if (!tile_) {
+        // Slide decks bring their cache later; until then a deck shows its own first page or its symbol.
+        tile_ = new Thumbnail(
+            clip, [](const QUrl&) { return std::optional<QUrl>(); }, this);
+        connect(tile_, &Thumbnail::imageChanged, this,
+                [this] { picture_->setPixmap(QPixmap::fromImage(tile_->picture(devicePixelRatioF()))); });
+    }
+    tile_->setClip(clip);
+    picture_->setPixmap(QPixmap::fromImage(tile_->picture(devicePixelRatioF())));
 }
 
 void TakeBar::cut() {

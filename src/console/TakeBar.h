@@ -13,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class SymbolText;
+class Thumbnail;
 
 // The standby bar: the item waiting to be cut (or, with none, a preview of
 // the next one, or the click mode's reminder), its cut and cancel buttons,
@@ -24,6 +25,7 @@ class TakeBar final : public QWidget {
     void refresh();
 
   private:
+    void showPicture(const Clip& clip);
     void cut();
 
     Console& console_;
@@ -31,6 +33,7 @@ class TakeBar final : public QWidget {
     std::optional<Target> shown_;  // what the bar drew last
     SymbolText* hint_;
     QLabel* picture_;
+    Thumbnail* tile_ = nullptr;
     QWidget* texts_;
     QLabel* kind_;
     QLabel* title_;

@@ -1,5 +1,7 @@
 #include "console/Theme.h"
 
+#include "output/Accent.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -99,6 +101,15 @@ void apply(QApplication& app) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor::fromRgbF(1, 1, 1, 0.3f));
     app.setPalette(palette);
+    app.setStyleSheet(QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:0;}"
+                                     "QScrollBar::handle:vertical{background:%1;border-radius:4px;min-height:24px;}"
+                                     "QScrollBar::add-line,QScrollBar::sub-line{height:0;width:0;}"
+                                     "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"
+                                     "QMenu{background:%2;border:1px solid %3;}"
+                                     "QMenu::item:selected{background:%4;color:%5;}"
+                                     "QToolTip{background:%2;color:white;border:1px solid %3;}")
+                          .arg(css(QColor::fromRgbF(1, 1, 1, 0.18f)), css(deskRaised()), css(hairline()), css(accent()),
+                               css(deskBase())));
 }
 
 }  // namespace Theme

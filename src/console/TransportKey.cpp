@@ -1,6 +1,6 @@
 #include "console/TransportKey.h"
 
-#include "console/SymbolImage.h"
+#include "console/SymbolIcon.h"
 #include "console/Theme.h"
 
 #include <QEvent>

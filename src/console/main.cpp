@@ -1,6 +1,13 @@
 #include "console/ConsoleWindow.h"
-#include "library/LibraryState.h"
+#include "console/StandInServices.h"
+#include "console/Theme.h"
+#include "controller/Desk.h"
+#include "controller/QtMediaPipeline.h"
+#include "controller/SystemSoundOutputs.h"
+#include "platform/Clock.h"
+#include "platform/FileAndFolderDialog.h"
 #include "platform/Preferences.h"
+#include "platform/X11Displays.h"
 
 #include <QApplication>
 
@@ -20,18 +27,32 @@ void chooseMediaDefaults() {
 
 }  // namespace
 
+// The composition root: the real platform objects and the one controller of
+// the run, over the standard preferences store, with the console over it.
 int main(int argc, char** argv) {
     chooseMediaDefaults();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talvik"));
     QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
+    Theme::apply(app);
 
-    // The controller will own the store and the library; until it stands the
-    // window opens over the library loaded here.
     SettingsPreferences preferences;
-    const LibraryState library = LibraryState::load(preferences);
+    SystemClock clock;
+    Desk desk(DeskPlatform{
+        .defaults = preferences,
+        .clock = clock,
+        .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
+                                                std::make_unique<QtMediaPipeline>(), clock),
+        .sound = std::make_unique<SystemSoundOutputs>(clock),
+        .webPages = std::make_unique<StandInWebPages>(),
+        .webFeed = std::make_unique<StandInWebFeed>(),
+        .slides = std::make_unique<StandInSlideDecks>(),
+        .displays = std::make_unique<X11Displays>(),
+        .dialogs = std::make_unique<WidgetDialogs>(),
+        .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
+    });
 
-    ConsoleWindow window;
+    ConsoleWindow window(desk);
     window.show();
     return app.exec();
 }

@@ -104,6 +104,38 @@ class HeaderBarTest : public QObject {
         QCOMPARE(rig.find<SymbolText>("projectionPreparing")->text(), QStringLiteral("正在准备大屏…"));
     }
 
+    void projectionControlByTargetsAndWindow() {
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        const ProjectorDisplay hall{.id = 2, .identity = QStringLiteral("A"), .name = QStringLiteral("宴会厅投影")};
+        desk.projectorTargets = QList<ProjectorDisplay>{hall};
+        rig.settle();
+        // One target and no guest window: a single button, no menu.
+        QVERIFY(rig.shown("projectionButton") && !rig.shown("projectionMenu"));
+        QCOMPARE(rig.text("projectionButton"), QStringLiteral("开始投屏"));
+        QCOMPARE(rig.find("projectionButton")->toolTip(), QStringLiteral("投屏到宴会厅投影"));
+
+        ProjectorDisplay mirrored = hall;
+        mirrored.mirrored = true;
+        desk.projectorTargets = QList<ProjectorDisplay>{mirrored};
+        rig.settle();
+        QCOMPARE(rig.text("projectionButton"), QStringLiteral("扩展并投屏"));
+
+        desk.projectorTargets = QList<ProjectorDisplay>{
+            mirrored, ProjectorDisplay{.id = 3, .identity = QStringLiteral("B"), .name = QStringLiteral("LED")}};
+        rig.settle();
+        QVERIFY(rig.shown("projectionMenu") && !rig.shown("projectionButton"));
+        QCOMPARE(rig.titles("projectionMenuItems"), (QStringList{"宴会厅投影 · 扩展并投屏", "LED · 投屏"}));
+
+        // With the guest window open: the menu titled by its screen, with the way out.
+        desk.projectorTargets = QList<ProjectorDisplay>{hall};
+        desk.activeScreen = GuestScreen{.name = QStringLiteral("GUEST"), .frame = {}};
+        rig.settle();
+        QVERIFY(rig.shown("projectionMenu"));
+        QCOMPARE(rig.text("projectionMenu"), QStringLiteral("GUEST"));
+        QCOMPARE(rig.titles("projectionMenuItems"), (QStringList{"宴会厅投影 · 投屏", "-", "关闭投屏"}));
+    }
+
     void statusRowSaysWhatTheGuestsSee() {
         ConsoleRig rig;
         Desk& desk = *rig.desk;

@@ -5,9 +5,9 @@
 #include <QPixmap>
 #include <QString>
 
-// The console's symbol images: our own SVGs, one per symbol name, drawn in
-// the colour asked for (the files paint with currentColor).
+// The program's symbol drawings as the console's widgets take them: a pixmap
+// at a size in points for the screen's pixel ratio, or an icon.
 QPixmap symbolPixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio = 1);
 QIcon symbolIcon(const QString& name, const QColor& color, int size = 16);
-// True when the resource holds a picture of that name.
-bool hasSymbol(const QString& name);
+// The product's logo mark, in its own colours.
+QPixmap logoMark(int size, qreal devicePixelRatio = 1);
