@@ -1,27 +1,11 @@
 #include "console/AwaitedOperations.h"
 
 #include "controller/Desk.h"
-#include "controller/StandbyRules.h"
 
 #include <algorithm>
 
 namespace awaited {
 
-void chooseTarget(Desk&, const Target&) {}
-void queue(Desk&, const Target&) {}
-void take(Desk&, const Target&) {}
-bool foreign(const Desk& desk) {
-    return isForeign(desk.liveProjectID, desk.project().id, desk.authorizedProject);
-}
-void authorizeTakeOver(Desk&) {}
-void restorePoint(Desk&) {}
-void stopVideo(Desk&) {}
-std::optional<Clip> neighbor(const Desk&, int) {
-    return std::nullopt;
-}
-void stepMaterial(Desk&, int) {}
-void retrySound(Desk&) {}
-void continuePicture(Desk&) {}
 void relink(Desk&, const Clip&) {}
 void startProjection(Desk&, const ProjectorDisplay&) {}
 void closeOutput(Desk&) {}

@@ -21,19 +21,6 @@ enum class MonitorMedia;
 
 namespace awaited {
 
-// Standby and cut.
-void chooseTarget(Desk& desk, const Target& target);
-void queue(Desk& desk, const Target& target);
-void take(Desk& desk, const Target& target);
-bool foreign(const Desk& desk);
-void authorizeTakeOver(Desk& desk);
-void restorePoint(Desk& desk);
-// Transport and sound.
-void stopVideo(Desk& desk);
-std::optional<Clip> neighbor(const Desk& desk, int offset);
-void stepMaterial(Desk& desk, int offset);
-void retrySound(Desk& desk);
-void continuePicture(Desk& desk);
 void relink(Desk& desk, const Clip& clip);
 // Guest screen.
 void startProjection(Desk& desk, const ProjectorDisplay& display);

@@ -154,7 +154,7 @@ void Console::checkAction(const Clip& clip) {
     });
     const Shelf shelf = clip.shelf();
     if (shelf == Shelf::web) {
-        awaited::queue(desk_, Target{.project = desk_.project().id, .clip = clip});
+        desk_.queue(Target{.project = desk_.project().id, .clip = clip});
     } else if (shelf == Shelf::slides) {
         change([&](ConsoleState& state) { state.drill = clip; });
     } else if (clip.placeholder.value_or(false) && shelf == Shelf::cut) {
@@ -229,7 +229,7 @@ void Console::placeRegions() {
     projectStrip_->setVisible(desk_.library->projects.size() >= 2 && !desk_.safeMode);
     soundStrip_->setVisible(desk_.soundHold.get() || desk_.checkingSound || desk_.pictureOnly);
     banner_->setVisible(desk_.progressNote.get() || desk_.message.get());
-    takeBar_->setVisible(!desk_.isDrawing() && (!state_.rafflePage || awaited::foreign(desk_)));
+    takeBar_->setVisible(!desk_.isDrawing() && (!state_.rafflePage || desk_.foreign()));
 
     rafflePanel_->setVisible(state_.rafflePage);
     rightColumn_->setVisible(!state_.rafflePage);

@@ -183,7 +183,7 @@ void HeaderBar::fillManagementMenu() {
          [this] { console_.present(Dialog::rename); });
     menu->addSeparator();
     item(menu, QStringLiteral("restorePoint"), QStringLiteral("恢复上次环节到待播"), [this] {
-        awaited::restorePoint(desk_);
+        desk_.restorePoint();
     })->setEnabled(desk_.lastPosition.get().has_value());
     laterItem(menu, QStringLiteral("journalCopy"), QStringLiteral("从开奖存档恢复副本"));
     laterItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"));

@@ -1,6 +1,5 @@
 #include "console/MovieTransport.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/Divider.h"
 #include "console/TransportKey.h"
 #include "controller/Desk.h"
@@ -13,21 +12,18 @@ MovieTransport::MovieTransport(Desk& desk, QWidget* parent) : QWidget(parent), d
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     previous_ = new TransportKey(
-        QStringLiteral("上一项"), QStringLiteral("backward.end.fill"), false,
-        [this] { awaited::stepMaterial(desk_, -1); }, this);
+        QStringLiteral("上一项"), QStringLiteral("backward.end.fill"), false, [this] { desk_.stepMaterial(-1); }, this);
     play_ = new TransportKey(
         QStringLiteral("播放"), QStringLiteral("play.fill"), true, [this] { playOrPause(); }, this);
     next_ = new TransportKey(
-        QStringLiteral("下一项"), QStringLiteral("forward.end.fill"), false,
-        [this] { awaited::stepMaterial(desk_, 1); }, this);
+        QStringLiteral("下一项"), QStringLiteral("forward.end.fill"), false, [this] { desk_.stepMaterial(1); }, this);
     divider_ = new Divider(Qt::Vertical, this);
     divider_->setFixedHeight(18);
     restart_ = new TransportKey(
         QStringLiteral("从起播位置重播"), QStringLiteral("arrow.counterclockwise"), false, [this] { desk_.restart(); },
         this);
     stop_ = new TransportKey(
-        QStringLiteral("停止并回到起播位置"), QStringLiteral("stop.fill"), false, [this] { awaited::stopVideo(desk_); },
-        this);
+        QStringLiteral("停止并回到起播位置"), QStringLiteral("stop.fill"), false, [this] { desk_.stopVideo(); }, this);
     previous_->setObjectName(QStringLiteral("keyPrevious"));
     play_->setObjectName(QStringLiteral("keyPlay"));
     next_->setObjectName(QStringLiteral("keyNext"));
@@ -50,8 +46,8 @@ void MovieTransport::refresh(const std::optional<Clip>& first) {
     const bool soundBusy = desk_.soundHold.get().has_value() || desk_.checkingSound;
     const bool live = desk_.live().has_value();
 
-    previous_->setEnabled(awaited::neighbor(desk_, -1).has_value());
-    next_->setEnabled(awaited::neighbor(desk_, 1).has_value());
+    previous_->setEnabled(desk_.neighbor(-1).has_value());
+    next_->setEnabled(desk_.neighbor(1).has_value());
 
     if (running && !desk_.paused && !desk_.ended)
         play_->setFace(QStringLiteral("暂停"), QStringLiteral("pause.fill"));
@@ -71,6 +67,6 @@ void MovieTransport::playOrPause() {
     if (desk_.duration > 0 || desk_.timedImage()) {
         desk_.toggle();
     } else if (first_) {
-        awaited::chooseTarget(desk_, Target{.project = desk_.project().id, .clip = *first_});
+        desk_.chooseTarget(Target{.project = desk_.project().id, .clip = *first_});
     }
 }

@@ -1,6 +1,5 @@
 #include "console/SoundStrip.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
@@ -23,11 +22,11 @@ SoundStrip::SoundStrip(Desk& desk, QWidget* parent) : QWidget(parent), desk_(des
     row->addStretch(1);
     retry_ = new QPushButton(this);
     retry_->setObjectName(QStringLiteral("retrySound"));
-    connect(retry_, &QPushButton::clicked, this, [this] { awaited::retrySound(desk_); });
+    connect(retry_, &QPushButton::clicked, this, [this] { desk_.retrySound(); });
     row->addWidget(retry_);
     pictureOnly_ = new QPushButton(QStringLiteral("仅播画面"), this);
     pictureOnly_->setObjectName(QStringLiteral("continuePicture"));
-    connect(pictureOnly_, &QPushButton::clicked, this, [this] { awaited::continuePicture(desk_); });
+    connect(pictureOnly_, &QPushButton::clicked, this, [this] { desk_.continuePicture(); });
     row->addWidget(pictureOnly_);
 }
 

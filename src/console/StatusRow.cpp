@@ -1,6 +1,5 @@
 #include "console/StatusRow.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/ConsoleRules.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
@@ -65,7 +64,7 @@ void StatusRow::refresh() {
     liveWedding_->setVisible(liveProject.has_value());
     if (liveProject)
         paint(liveWedding_, QStringLiteral("在播 · ") + liveProject->name,
-              awaited::foreign(desk_) ? Theme::warning() : Theme::accent());
+              desk_.foreign() ? Theme::warning() : Theme::accent());
 
     const std::optional<QString>& venue = desk_.project().venue;
     venue_->setVisible(venue && !venue->isEmpty());

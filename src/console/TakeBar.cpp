@@ -1,7 +1,6 @@
 #include "console/TakeBar.h"
 
 #include "console/ActionLabel.h"
-#include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
 #include "console/SymbolIcon.h"
@@ -84,7 +83,7 @@ TakeBar::TakeBar(Console& console, QWidget* parent) : QWidget(parent), console_(
     authorize_ = new QPushButton(QStringLiteral("允许切到本场"), this);
     authorize_->setObjectName(QStringLiteral("authorizeTakeOver"));
     authorize_->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(Theme::css(Theme::warning())));
-    connect(authorize_, &QPushButton::clicked, this, [this] { awaited::authorizeTakeOver(desk_); });
+    connect(authorize_, &QPushButton::clicked, this, [this] { desk_.authorizeTakeOver(); });
     row->addWidget(authorize_);
 }
 
@@ -115,11 +114,11 @@ void TakeBar::refresh() {
     cut_->setVisible(staged.has_value());
     if (staged) {
         cut_->setTitle(cutTitle(staged->clip.shelf(), desk_.activeScreen.get().has_value()));
-        cut_->setEnabled(!awaited::foreign(desk_) && !desk_.taking && !staged->clip.placeholder.value_or(false));
+        cut_->setEnabled(!desk_.foreign() && !desk_.taking && !staged->clip.placeholder.value_or(false));
     }
     busy_->setVisible(desk_.taking);
     busyText_->setVisible(desk_.taking);
-    authorize_->setVisible(awaited::foreign(desk_));
+    authorize_->setVisible(desk_.foreign());
 }
 
 void TakeBar::showPicture(const Clip& clip) {
@@ -138,7 +137,7 @@ void TakeBar::cut() {
     // The copy the bar showed, never a standby that replaced it unseen.
     if (!shown_ || !desk_.staged.get()) return;
     const Target target = *shown_;
-    awaited::take(desk_, target);
+    desk_.take(target);
     if (target.cue && target.cue->raffle && desk_.raffleShow.get())
         console_.change([](ConsoleState& state) { state.rafflePage = true; });
 }

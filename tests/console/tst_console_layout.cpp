@@ -336,6 +336,12 @@ class ConsoleLayoutTest : public QObject {
         QCOMPARE(state.shelf, Shelf::slides);
         QCOMPARE(state.drill->id, deck.id);
 
+        const Clip page = rig.add(Clip{.url = QUrl(QStringLiteral("https://example.com/")), .section = Shelf::web});
+        rig.console->checkAction(page);
+        rig.settle();
+        QCOMPARE(rig.console->state().shelf, Shelf::web);
+        QCOMPARE(rig.desk->staged->value().clip.id, page.id);  // the page waits on standby
+
         rig.console->checkAction(photo);
         rig.settle();
         QCOMPARE(rig.console->state().shelf, Shelf::image);

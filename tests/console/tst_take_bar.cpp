@@ -80,6 +80,37 @@ class TakeBarTest : public QObject {
         QVERIFY(!rig.find("takeCut")->isEnabled());
     }
 
+    void cutPutsTheStagedPhotoOnAir() {
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        QImage picture(64, 36, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(rig.dir.filePath("cut.png")));
+        const Clip photo =
+            rig.add(Clip{.url = QUrl::fromLocalFile(rig.dir.filePath("cut.png")), .section = Shelf::image});
+        desk.staged = Target{.project = rig.projectID(), .clip = photo};
+        rig.settle();
+        QTest::mouseClick(rig.find<QAbstractButton>("takeCut"), Qt::LeftButton);
+        QTRY_COMPARE(desk.liveID.get(), std::optional(photo.id));
+        QVERIFY(!desk.staged.get());
+        rig.settle();
+        QVERIFY(!rig.shown("takeCut"));
+    }
+
+    void authorisingTheTakeOverFreesTheCut() {
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        rig.goLive(Clip{.url = rig.file("a.jpg")});
+        rig.addProject(QStringLiteral("下一场"), true);
+        desk.staged = Target{.project = rig.projectID(), .clip = Clip{.url = rig.file("b.jpg")}};
+        rig.settle();
+        QTest::mouseClick(rig.find<QAbstractButton>("authorizeTakeOver"), Qt::LeftButton);
+        rig.settle();
+        QVERIFY(!desk.foreign());
+        QVERIFY(!rig.shown("authorizeTakeOver"));
+        QVERIFY(rig.find("takeCut")->isEnabled());
+    }
+
     void cueOnStandbyShowsItsNameAndNote() {
         ConsoleRig rig;
         Desk& desk = *rig.desk;

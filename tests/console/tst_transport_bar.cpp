@@ -85,6 +85,30 @@ class TransportBarTest : public QObject {
         if (stop) QCOMPARE(rig.find("keyStop")->isEnabled(), !busy);
     }
 
+    void previousAndNextFollowTheNeighbours() {
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        const Clip first = rig.add(Clip{.url = rig.file("1.jpg"), .section = Shelf::album});
+        const Clip second = rig.add(Clip{.url = rig.file("2.jpg"), .section = Shelf::album});
+        rig.settle();
+        // Nothing live: nothing to step in, but the standby clip can start.
+        QVERIFY(!rig.find("keyPrevious")->isEnabled() && !rig.find("keyNext")->isEnabled());
+        QTest::mouseClick(rig.find<QAbstractButton>("keyPlay"), Qt::LeftButton);
+        QCOMPARE(desk.staged->value().clip.id, first.id);  // safe mode: on standby
+
+        desk.staged = std::nullopt;
+        desk.setWrap(false);
+        desk.liveProjectID = rig.projectID();
+        desk.liveID = first.id;
+        rig.settle();
+        QVERIFY(!rig.find("keyPrevious")->isEnabled());
+        QVERIFY(rig.find("keyNext")->isEnabled());
+        desk.setWrap(true);
+        rig.settle();
+        QVERIFY(rig.find("keyPrevious")->isEnabled());
+        Q_UNUSED(second);
+    }
+
     void captionFollowsTheShow() {
         ConsoleRig rig;
         Desk& desk = *rig.desk;
