@@ -7,6 +7,10 @@
 #include "console/SymbolText.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
+#include "output/LocalVideoMonitor.h"
+#include "output/Picture.h"
+#include "output/PictureRule.h"
+#include "output/PositionedImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,9 +126,15 @@ void GuestMonitor::refresh() {
     if (liveProject)
         liveCaption_->setText(liveProject->name + QStringLiteral("  /  ") + (live ? live->title() : QString()));
 
-    frame_->setGeometryOf(desk_.outputAspect(), awaited::screenScale(desk_));
+    frame_->setGeometryOf(desk_.outputAspect(), desk_.screenScale());
     showMedia(monitorMedia(desk_.raffleShow.get() || desk_.interaction.get(), liveWeb, guestWindow,
                            !desk_.still->isNull(), live.has_value(), desk_.monitorItem != 0));
+    if (media_ == MonitorMedia::still && live) {
+        const PhotoFit fit = liveProject ? liveProject->fit(*live) : PhotoFit::fit;
+        const bool blur = liveProject && blursBackdrop(live->shelf(), liveProject->blurFill);
+        if (still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()))) still_->update();
+    }
+    if (media_ == MonitorMedia::video && live) video_->bind(desk_.monitorItem, desk_.videoTransform, live->layout);
     idle_->setVisible(!live && !desk_.raffleShow.get());
     idleText_->setText(desk_.finishedCue.get() ? QStringLiteral("播放结束 · 黑屏") : QStringLiteral("等待点播"));
 }
@@ -152,8 +162,19 @@ void GuestMonitor::showMedia(MonitorMedia media) {
     picture_ = nullptr;
     still_ = nullptr;
     video_ = nullptr;
-    mediaView_ = awaited::monitorMedia(desk_, media);
-    if (!mediaView_) return;
+    switch (media) {
+        case MonitorMedia::composition:
+            mediaView_ = picture_ = new Picture(desk_, false);
+            break;
+        case MonitorMedia::still:
+            mediaView_ = still_ = new PositionedImage;
+            break;
+        case MonitorMedia::video:
+            mediaView_ = video_ = new LocalVideoMonitor(desk_.player);
+            break;
+        case MonitorMedia::nothing:
+            return;
+    }
     mediaView_->setObjectName(QStringLiteral("monitorContent"));
     frame_->addLayer(mediaView_);
     idle_->raise();

@@ -1,7 +1,6 @@
 #include "console/HeaderBar.h"
 
 #include "console/ActionLabel.h"
-#include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
 #include "console/SymbolIcon.h"
@@ -133,7 +132,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
     projectOne_ = new ActionLabel(QStringLiteral("开始投屏"), QStringLiteral("display"), true, this);
     projectOne_->setObjectName(QStringLiteral("projectionButton"));
     connect(projectOne_, &QPushButton::clicked, this, [this] {
-        if (desk_.projectorTargets->size() == 1) awaited::startProjection(desk_, desk_.projectorTargets->front());
+        if (desk_.projectorTargets->size() == 1) desk_.startProjection(desk_.projectorTargets->front());
     });
     row->addWidget(projectOne_);
     projectionMenuButton_ = new ActionLabel(QStringLiteral("选择大屏"), QStringLiteral("display"), true, this);
@@ -214,11 +213,11 @@ void HeaderBar::fillProjectionMenu() {
         const QString title =
             display.name + (display.mirrored ? QStringLiteral(" · 扩展并投屏") : QStringLiteral(" · 投屏"));
         item(menu, QStringLiteral("target.%1").arg(index++), title,
-             [this, display] { awaited::startProjection(desk_, display); });
+             [this, display] { desk_.startProjection(display); });
     }
     if (desk_.activeScreen.get()) {
         menu->addSeparator();
-        item(menu, QStringLiteral("closeOutput"), QStringLiteral("关闭投屏"), [this] { awaited::closeOutput(desk_); });
+        item(menu, QStringLiteral("closeOutput"), QStringLiteral("关闭投屏"), [this] { desk_.closeOutput(); });
     }
 }
 

@@ -1,7 +1,7 @@
 #include "console/MonitorFrame.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/Theme.h"
+#include "output/PictureGeometry.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,11 +46,11 @@ void MonitorFrame::addLayer(QWidget* layer) {
 }
 
 QRect MonitorFrame::box() const {
-    return awaited::framed(QSizeF(aspect_, 1), QSizeF(size()), false).toAlignedRect();
+    return framed(QSizeF(aspect_, 1), QSizeF(size()), false).toAlignedRect();
 }
 
 QRect MonitorFrame::scaledBox() const {
-    const QRectF whole = awaited::framed(QSizeF(aspect_, 1), QSizeF(size()), false);
+    const QRectF whole = framed(QSizeF(aspect_, 1), QSizeF(size()), false);
     QRectF shrunk(0, 0, whole.width() * scale_, whole.height() * scale_);
     shrunk.moveCenter(whole.center());
     return shrunk.toAlignedRect();

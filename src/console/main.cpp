@@ -4,6 +4,7 @@
 #include "controller/Desk.h"
 #include "controller/QtMediaPipeline.h"
 #include "controller/SystemSoundOutputs.h"
+#include "output/ProjectionWindow.h"
 #include "platform/Clock.h"
 #include "platform/FileAndFolderDialog.h"
 #include "platform/Preferences.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),
         .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
+        .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
     });
 
     ConsoleWindow window(desk);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // One controller on the headless session's real screens: the X server's
@@ -23,7 +24,9 @@ struct GuestRig {
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
 
-    GuestRig() {
+    // `before` prepares what the controller finds stored when it starts.
+    explicit GuestRig(const std::function<void(GuestRig&)>& before = {}) {
+        if (before) before(*this);
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
