@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,8 +39,22 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Runs the event loop until `done` or `ms` have passed. Not QTest's waits:
+// they sleep 10 ms between turns, which would be measured as latency.
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start(1);
+    if (!done()) loop.exec();
+    return done();
+}
+
 void spin(int ms) {
-    QTest::qWait(ms);
+    waitFor([] { return false; }, ms);
 }
 
 struct Transition {
@@ -65,8 +82,7 @@ class Bench {
         firstPaintAt_ = -1;
         result_ = &result;
         rig_.desk->play(to.clip, rig_.projectID());
-        if (!QTest::qWaitFor([&] { return firstPaintAt_ >= 0; }, 10000))
-            std::printf("%s never painted\n", qPrintable(to.name));
+        if (!waitFor([&] { return firstPaintAt_ >= 0; }, 10000)) std::printf("%s never painted\n", qPrintable(to.name));
         spin(150);
         if (committedAt_ >= 0 && firstPaintAt_ >= 0) result.latency.push_back(firstPaintAt_ - committedAt_);
         result_ = nullptr;
@@ -77,7 +93,7 @@ class Bench {
         from_ = &item;
         target_ = &item;
         result_ = &result;
-        if (!QTest::qWaitFor([&] { return rig_.desk->ended.get(); }, 15000))
+        if (!waitFor([&] { return rig_.desk->ended.get(); }, 15000))
             std::printf("%s never ended\n", qPrintable(item.name));
         spin(500);
         result_ = nullptr;
@@ -89,7 +105,7 @@ class Bench {
             spin(400);
         } else {
             QFuture<MoviePtr> movie = rig_.desk->warmMovie(item.clip.url);
-            if (!QTest::qWaitFor([&] { return movie.isFinished(); }, 10000)) std::puts("movie not prepared");
+            if (!waitFor([&] { return movie.isFinished(); }, 10000)) std::puts("movie not prepared");
         }
     }
 
