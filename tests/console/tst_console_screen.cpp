@@ -1,6 +1,8 @@
 #include "console/ConsoleWindow.h"
+#include "controller/MovieMaker.h"
 #include "library/LibraryState.h"
 #include "output/GuestRig.h"
+#include "output/LocalVideoMonitor.h"
 #include "output/Screenshot.h"
 
 #include <QAbstractButton>
@@ -16,15 +18,17 @@ class ConsoleScreenTest : public QObject {
 
   private slots:
     void projectsCutsAndBlacksOutFromTheConsole() {
-        Clip red, green;
+        Clip red, green, blue;
         GuestRig rig([&](GuestRig& r) {
             LibraryState stored = LibraryState::load(r.defaults);
             red = Clip{.url = r.photo("red.png", Qt::red)};
             green = Clip{.url = r.photo("green.png", Qt::green)};
-            stored.projects.front().clips << red << green;
+            QVERIFY(makeMovie(r.dir.filePath("blue.mp4"), "blue", 4, false, "640x360"));
+            blue = Clip{.url = QUrl::fromLocalFile(r.dir.filePath("blue.mp4"))};
+            stored.projects.front().clips << red << green << blue;
             QVERIFY(!stored.save(r.defaults));
         });
-        QCOMPARE(rig.desk->project().clips.size(), 2);
+        QCOMPARE(rig.desk->project().clips.size(), 3);
 
         ConsoleWindow window(*rig.desk);
         window.show();
@@ -55,6 +59,15 @@ class ConsoleScreenTest : public QObject {
         QTest::mouseClick(blackout, Qt::LeftButton);
         QVERIFY(!rig.desk->isBlackedOut);
         QTRY_VERIFY_WITH_TIMEOUT(near(centreOf(screenshot(guestArea)), Qt::red, 2), 10000);
+
+        // A video: the monitor shows its own copy of the playing picture.
+        rig.desk->queue(Target{.project = rig.projectID(), .clip = blue});
+        QTRY_VERIFY(cut->isVisible() && cut->isEnabled());
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->liveID.get() == blue.id, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(near(centreOf(screenshot(guestArea)), Qt::blue, 8), 10000);
+        QTRY_VERIFY(window.findChild<LocalVideoMonitor*>("monitorContent"));
+        QTRY_VERIFY(near(centreOf(window.findChild<QWidget*>("monitorContent")->grab().toImage()), Qt::blue, 8));
     }
 };
 
