@@ -34,7 +34,7 @@ void spin(int ms) {
 }
 
 struct Figures {
-    std::vector<double> blocked, firstPicture, firstMoving, stall;
+    std::vector<double> preroll, blocked, firstPicture, firstMoving, stall, retireStall;
 };
 
 Figures run(bool sound, const QString& a, const QString& b, int runs) {
@@ -47,7 +47,7 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
 
     QElapsedTimer clockMs;
     clockMs.start();
-    double swapAt = 0, pictureAt = -1, movingAt = -1, lastBeat = 0, maxGap = 0;
+    double swapAt = 0, pictureAt = -1, movingAt = -1, lastBeat = 0, maxGap = 0, maxRetireGap = 0;
     int images = 0;
     QObject::connect(&player.frames(), &VideoFanOut::imageChanged, [&] {
         const double now = clockMs.nsecsElapsed() / 1e6;
@@ -61,7 +61,10 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
     beat.setInterval(1);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const double now = clockMs.nsecsElapsed() / 1e6;
-        if (swapAt > 0) maxGap = std::max(maxGap, now - lastBeat);
+        // Gaps ending before the outgoing pipeline is retired belong to the cut; later ones to the retirement.
+        if (swapAt > 0 && now - swapAt < MediaPlayer::retireDelay * 1000) maxGap = std::max(maxGap, now - lastBeat);
+        if (swapAt > 0 && now - swapAt >= MediaPlayer::retireDelay * 1000)
+            maxRetireGap = std::max(maxRetireGap, now - lastBeat);
         lastBeat = now;
     });
     beat.start();
@@ -69,12 +72,14 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
     Figures f;
     for (int i = 0; i < runs; ++i) {
         const MediaSource& next = sources[(i + 1) % 2];
+        const double prerollAt = clockMs.nsecsElapsed() / 1e6;
         player.preroll(next);
+        f.preroll.push_back(clockMs.nsecsElapsed() / 1e6 - prerollAt);
         waitUntil([&] { return player.isPrerolled(next); }, 5000);
         spin(100);
         images = 0;
         pictureAt = movingAt = -1;
-        maxGap = 0;
+        maxGap = maxRetireGap = 0;
         lastBeat = swapAt = clockMs.nsecsElapsed() / 1e6;
         player.install(next);
         player.play();
@@ -84,16 +89,19 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
         f.firstPicture.push_back(pictureAt - swapAt);
         f.firstMoving.push_back(movingAt < 0 ? -1 : movingAt - swapAt);
         f.stall.push_back(maxGap);
+        f.retireStall.push_back(maxRetireGap);
         swapAt = 0;
     }
     return f;
 }
 
 void print(const char* label, const Figures& f) {
+    std::printf("%-14s preroll of the next clip holds GUI %6.2f ms\n", label, median(f.preroll));
     std::printf(
         "%-14s swap holds GUI %6.2f ms | first picture %6.2f ms | first moving frame %6.1f ms | "
-        "longest GUI stall around the cut %6.1f ms\n",
-        label, median(f.blocked), median(f.firstPicture), median(f.firstMoving), median(f.stall));
+        "longest GUI stall after the cut %5.1f ms, at the outgoing pipeline's retirement %5.1f ms\n",
+        label, median(f.blocked), median(f.firstPicture), median(f.firstMoving), median(f.stall),
+        median(f.retireStall));
 }
 
 }  // namespace

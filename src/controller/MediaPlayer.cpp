@@ -178,6 +178,8 @@ void MediaPlayer::seek(double seconds, std::function<void(bool)> done) {
     seek_ = PendingSeek{lanes_[live_].item, target, std::move(done), {}};
     seek_->timeout = clock_.after(seekTimeout, this, [this] { finishSeek(true); });
     lanes_[live_].pipeline->setPosition(target);
+    // A pipeline already standing at the target may report nothing new.
+    QMetaObject::invokeMethod(this, &MediaPlayer::checkSeek, Qt::QueuedConnection);
 }
 
 void MediaPlayer::checkSeek() {

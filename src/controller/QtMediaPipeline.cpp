@@ -88,7 +88,6 @@ void QtMediaPipeline::pause() {
 
 void QtMediaPipeline::stop() {
     player_->stop();
-    player_->setSource(QUrl());
     loaded_ = false;
     pendingPositionMs_.reset();
 }

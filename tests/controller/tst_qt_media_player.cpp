@@ -59,6 +59,28 @@ class QtMediaPlayerTest : public QObject {
         QCOMPARE(failures.count(), 0);
     }
 
+    // The seek's completion comes from the position, not from its time limit:
+    // the limit runs on a clock that never moves here.
+    void seekCompletesByPosition() {
+        ManualClock clock;
+        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        const MediaSource blue{QUrl::fromLocalFile(dir_.filePath("blue.mp4")), false};
+        player.preroll(blue, 1.5);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPrerolled(blue), 10000);
+        player.install(blue);
+        std::optional<bool> done;
+        player.seek(1.5, [&](bool finished) { done = finished; });
+        QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 10000);
+        QVERIFY(*done);
+        QVERIFY(std::abs(player.position() - 1.5) <= MediaPlayer::seekTolerance);
+
+        done.reset();
+        player.seek(0.5, [&](bool finished) { done = finished; });
+        QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 10000);
+        QVERIFY(*done);
+        QVERIFY(std::abs(player.position() - 0.5) <= MediaPlayer::seekTolerance);
+    }
+
   private:
     QTemporaryDir dir_;
 };
