@@ -1,12 +1,19 @@
 #include "console/Console.h"
 
+#include "console/AssetGrid.h"
+#include "console/AssetKeys.h"
 #include "console/AwaitedOperations.h"
 #include "console/ConsoleRules.h"
 #include "console/Divider.h"
+#include "console/FlowPanel.h"
 #include "console/GuestMonitor.h"
 #include "console/HeaderBar.h"
 #include "console/MessageBanner.h"
+#include "console/NameDialog.h"
 #include "console/Placeholder.h"
+#include "console/ProjectStrip.h"
+#include "console/ShelfToolbar.h"
+#include "console/Sidebar.h"
 #include "console/SoundStrip.h"
 #include "console/StatusRow.h"
 #include "console/TakeBar.h"
@@ -61,8 +68,7 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
 
     header_ = new HeaderBar(*this, this);
     status_ = new StatusRow(desk_, this);
-    projectStrip_ = new Placeholder(QStringLiteral("projectStrip"), {}, this);
-    projectStrip_->setFixedHeight(65);
+    projectStrip_ = new ProjectStrip(*this, this);
     soundStrip_ = new SoundStrip(desk_, this);
     banner_ = new MessageBanner(desk_, this);
     takeBar_ = new TakeBar(*this, this);
@@ -74,7 +80,8 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     sidebarColumn_->setFrameShape(QFrame::NoFrame);
     sidebarColumn_->setWidgetResizable(true);
     sidebarColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sidebarColumn_->setWidget(new Placeholder(QStringLiteral("sidebar"), {}, sidebarColumn_));
+    sidebar_ = new Sidebar(*this, sidebarColumn_);
+    sidebarColumn_->setWidget(sidebar_);
     sidebarColumn_->setStyleSheet(
         QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:%1;}").arg(Theme::css(Theme::deskPanel())));
 
@@ -82,11 +89,10 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     rightColumn_ = new QWidget(this);
     rightColumn_->setObjectName(QStringLiteral("rightColumn"));
     monitor_ = new GuestMonitor(*this, rightColumn_);
-    flowPanel_ = new Placeholder(QStringLiteral("flowPanel"), QStringLiteral("本场流程"), rightColumn_);
-    shelfTools_ = new Placeholder(QStringLiteral("shelfTools"), {}, rightColumn_);
-    shelfTools_->setFixedHeight(36);
-    assets_ = new Placeholder(QStringLiteral("assets"), {}, rightColumn_);
-    for (QWidget* panel : {flowPanel_, assets_, rafflePanel_}) {
+    flowPanel_ = new FlowPanel(desk_, rightColumn_);
+    shelfTools_ = new ShelfToolbar(*this, rightColumn_);
+    assets_ = new AssetGrid(*this, rightColumn_);
+    for (QWidget* panel : {static_cast<QWidget*>(flowPanel_), rafflePanel_}) {
         panel->setAutoFillBackground(true);
         QPalette surface = panel->palette();
         surface.setColor(QPalette::Window, Theme::deskPanel());
@@ -122,6 +128,7 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     stack->addWidget(new Divider(Qt::Horizontal, this));
     stack->addWidget(footer_);
 
+    new AssetKeys(*this, [this](const QKeyEvent& event) { return shortcut(event); });
     connect(&desk_, &Desk::changed, this, &Console::scheduleRefresh);
     refresh();
 }
@@ -189,6 +196,11 @@ void Console::refresh() {
     placeRegions();
     header_->refresh();
     status_->refresh();
+    projectStrip_->refresh();
+    sidebar_->refresh();
+    flowPanel_->refresh();
+    shelfTools_->refresh();
+    assets_->refresh();
     soundStrip_->refresh();
     banner_->refresh();
     takeBar_->refresh();
@@ -226,7 +238,7 @@ void Console::followChanges() {
 }
 
 void Console::placeRegions() {
-    projectStrip_->setVisible(desk_.library->projects.size() >= 2 && !desk_.safeMode);
+    projectStrip_->setVisible(ProjectStrip::present(desk_.library->projects.size(), desk_.safeMode));
     soundStrip_->setVisible(desk_.soundHold.get() || desk_.checkingSound || desk_.pictureOnly);
     banner_->setVisible(desk_.progressNote.get() || desk_.message.get());
     takeBar_->setVisible(!desk_.isDrawing() && (!state_.rafflePage || desk_.foreign()));
@@ -285,7 +297,9 @@ void Console::routeSheets() {
     }
     for (const Wanted& wanted : sheets) {
         if (wanted.identity.isEmpty()) continue;
-        auto* dialog = new PlaceholderSheet(wanted.kind, wanted.title, this);
+        QDialog* dialog = wanted.kind == QStringLiteral("nameDialog")
+                              ? static_cast<QDialog*>(new NameDialog(*this, *state_.dialog, this))
+                              : new PlaceholderSheet(wanted.kind, wanted.title, this);
         if (wanted.kind == QStringLiteral("venuePanel")) {
             const Project& project = desk_.project();
             dialog->setProperty("venue", project.venue.value_or(QString()));

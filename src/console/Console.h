@@ -14,7 +14,13 @@
 #include <functional>
 #include <optional>
 
+class AssetGrid;
 class Desk;
+class FlowPanel;
+class ProjectStrip;
+class QKeyEvent;
+class ShelfToolbar;
+class Sidebar;
 class GuestMonitor;
 class HeaderBar;
 class MessageBanner;
@@ -47,6 +53,15 @@ class Console final : public QWidget {
     // The clip the transport offers when nothing is live.
     std::optional<Clip> standbyClip() const;
 
+    // The card selection and its keys (ConsoleSelection.cpp). A plain click
+    // sends the clip to the show; any other only changes the selection and
+    // leaves the console in multi-select mode.
+    void selectCard(const Clip& clip, Qt::KeyboardModifiers flags);
+    void selectAll();
+    void deleteSelection();
+    // True when the console took the key press.
+    bool shortcut(const QKeyEvent& event);
+
   protected:
     void hideEvent(QHideEvent* event) override;
 
@@ -63,13 +78,14 @@ class Console final : public QWidget {
 
     HeaderBar* header_ = nullptr;
     StatusRow* status_ = nullptr;
-    QWidget* projectStrip_ = nullptr;
+    ProjectStrip* projectStrip_ = nullptr;
     QScrollArea* sidebarColumn_ = nullptr;
+    Sidebar* sidebar_ = nullptr;
     QWidget* rightColumn_ = nullptr;
     GuestMonitor* monitor_ = nullptr;
-    QWidget* flowPanel_ = nullptr;
-    QWidget* shelfTools_ = nullptr;
-    QWidget* assets_ = nullptr;
+    FlowPanel* flowPanel_ = nullptr;
+    ShelfToolbar* shelfTools_ = nullptr;
+    AssetGrid* assets_ = nullptr;
     QWidget* rafflePanel_ = nullptr;
     SoundStrip* soundStrip_ = nullptr;
     MessageBanner* banner_ = nullptr;

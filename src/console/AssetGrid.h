@@ -1,0 +1,62 @@
+#pragma once
+
+#include "library/Shelf.h"
+#include "output/MovieLengths.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class Console;
+class Desk;
+class QLabel;
+class QScrollArea;
+class ReplaceDrop;
+class Tile;
+
+// The cards of the current shelf in adaptive columns (142 to 225 points, 10
+// apart), or the empty shelf's hint; files and folders dropped on it are
+// imported into the project and shelf that were current at the drop.
+class AssetGrid final : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int cardMinimum = 142;
+    static constexpr int cardMaximum = 225;
+    static constexpr int gap = 10;
+    static constexpr int padding = 5;
+
+    AssetGrid(Console& console, QWidget* parent = nullptr);
+    void refresh();
+
+    // The cards shown, in shelf order.
+    QList<Tile*> tiles() const;
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void placeCards();
+    void setHovering(bool on);
+
+    Console& console_;
+    Desk& desk_;
+    MovieLengths lengths_;
+    QScrollArea* scroll_;
+    QWidget* cards_;
+    QWidget* empty_;
+    QLabel* emptyIcon_;
+    QLabel* emptyTitle_;
+    QLabel* emptyHint_;
+    QList<QUuid> order_;
+    QHash<QUuid, Tile*> tiles_;
+    QHash<QUuid, ReplaceDrop*> drops_;
+};
+
+// The hint line of an empty shelf.
+QString emptyHint(Shelf shelf);

@@ -1,0 +1,372 @@
+#include "console/AssetGrid.h"
+#include "console/ConsoleRig.h"
+#include "console/Tile.h"
+#include "output/MediaFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QSpinBox>
+
+// The material library's grid driven as the operator does: clicks with keys
+// held, shortcuts, drops of real files and the cards' menus.
+class AssetGridTest : public QObject {
+    Q_OBJECT
+
+    static QList<Tile*> tiles(ConsoleRig& rig) { return rig.find<AssetGrid>("assets")->tiles(); }
+    static void click(Tile* tile, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(tile, Qt::LeftButton, keys, QPoint(20, 20));
+    }
+    static QUrl photo(ConsoleRig& rig, const QString& name) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(rig.dir.filePath(name));
+        return QUrl::fromLocalFile(rig.dir.filePath(name));
+    }
+    static QUrl movie(ConsoleRig& rig, const QString& name, double seconds = 2) {
+        if (!media_files::countingMovie(rig.dir.filePath(name), seconds, false)) qWarning("ffmpeg failed");
+        return QUrl::fromLocalFile(rig.dir.filePath(name));
+    }
+    // As the window system delivers it: the drop goes to the widget that took
+    // the drag's entry. The source offers a move, as a file manager does; the
+    // action it is told back is returned.
+    static Qt::DropAction drop(QWidget* target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at(30, 30);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+    }
+    static void focusConsole(ConsoleRig& rig) {
+        rig.console->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.console.get()));
+        rig.console->setFocus();
+    }
+    static QStringList menuTitles(QMenu* menu) {
+        QStringList all;
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && !item->text().isEmpty()) all << item->objectName();
+        return all;
+    }
+
+  private slots:
+    void clicksChooseOrSelect() {
+        ConsoleRig rig;
+        QList<Clip> clips;
+        for (int i = 0; i < 4; ++i)
+            clips << rig.add(Clip{.url = photo(rig, QStringLiteral("p%1.png").arg(i)), .section = Shelf::album});
+        rig.settle();
+        QCOMPARE(tiles(rig).size(), 4);
+
+        click(tiles(rig)[1]);
+        rig.settle();
+        QCOMPARE(rig.console->state().selection.ids, QList<QUuid>{clips[1].id});
+        QVERIFY(!rig.console->state().managing);
+        QVERIFY(rig.desk->staged.get());
+        QCOMPARE(rig.desk->staged->value().clip.id, clips[1].id);
+
+        click(tiles(rig)[3], Qt::ShiftModifier);
+        rig.settle();
+        QCOMPARE(rig.console->state().selection.ids.size(), 3);
+        QVERIFY(rig.console->state().managing);
+        QCOMPARE(rig.desk->staged->value().clip.id, clips[1].id);
+        QCOMPARE(tiles(rig)[2]->findChild<QLabel*>("tileMark")->property("symbol").toString(),
+                 QStringLiteral("checkmark.circle.fill"));
+        QCOMPARE(tiles(rig)[0]->findChild<QLabel*>("tileMark")->property("symbol").toString(),
+                 QStringLiteral("circle"));
+
+        // In multi-select mode a plain click, even with option, toggles and sends nothing.
+        click(tiles(rig)[0], Qt::AltModifier);
+        rig.settle();
+        QCOMPARE(rig.console->state().selection.ids.size(), 4);
+        QCOMPARE(rig.desk->staged->value().clip.id, clips[1].id);
+
+        focusConsole(rig);
+        QTest::keyClick(rig.console.get(), Qt::Key_Escape);
+        rig.settle();
+        QVERIFY(!rig.console->state().managing);
+        QVERIFY(rig.console->state().selection.ids.isEmpty());
+    }
+
+    void shortcutsLeaveTextFieldsAlone() {
+        ConsoleRig rig;
+        for (int i = 0; i < 3; ++i)
+            rig.add(Clip{.url = photo(rig, QStringLiteral("p%1.png").arg(i)), .section = Shelf::album});
+        rig.settle();
+        focusConsole(rig);
+
+        auto* seconds = rig.find<QSpinBox>("albumSeconds");
+        seconds->setFocus();
+        QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
+        rig.settle();
+        QVERIFY(rig.console->state().selection.ids.isEmpty());
+        QVERIFY(!rig.console->state().managing);
+
+        rig.console->setFocus();
+        QTest::keyClick(rig.console.get(), Qt::Key_A, Qt::ControlModifier);
+        rig.settle();
+        QCOMPARE(rig.console->state().selection.ids.size(), 3);
+        QVERIFY(rig.console->state().managing);
+
+        seconds->setFocus();
+        QTest::keyClick(seconds, Qt::Key_Backspace);
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 3);
+
+        // The running order takes the column: no shortcut is handled.
+        rig.console->setFocus();
+        rig.console->change([](ConsoleState& s) { s.flow = true; });
+        rig.settle();
+        QTest::keyClick(rig.console.get(), Qt::Key_Delete);
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 3);
+    }
+
+    void deleteRemovesTheSelectionButNeverTheLiveClip() {
+        ConsoleRig rig;
+        const Clip live = rig.goLive(Clip{.url = photo(rig, "live.png"), .section = Shelf::album});
+        rig.add(Clip{.url = photo(rig, "a.png"), .section = Shelf::album});
+        rig.add(Clip{.url = photo(rig, "b.png"), .section = Shelf::album});
+        rig.settle();
+        focusConsole(rig);
+
+        QTest::keyClick(rig.console.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(rig.console.get(), Qt::Key_Delete);
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 3);
+        QVERIFY(rig.desk->message.get());
+        QVERIFY(rig.console->state().selection.ids.isEmpty());
+        QVERIFY(!rig.console->state().managing);
+
+        click(tiles(rig)[1], Qt::ControlModifier);
+        click(tiles(rig)[2], Qt::ControlModifier);
+        rig.settle();
+        QCOMPARE(rig.text("removeSelection"), QStringLiteral("移除 2"));
+        QTest::keyClick(rig.console.get(), Qt::Key_Backspace, Qt::ControlModifier);
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 1);
+        QCOMPARE(rig.desk->project().clips.front().id, live.id);
+        QVERIFY(rig.shown("undoRemoval"));
+
+        QTest::keyClick(rig.console.get(), Qt::Key_Z, Qt::ControlModifier);
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 3);
+        QVERIFY(!rig.shown("undoRemoval"));
+    }
+
+    void gridDrops_data() {
+        QTest::addColumn<QString>("shelf");
+        QTest::addColumn<QStringList>("files");  // "dir/" makes a folder of two photos and a note
+        QTest::addColumn<bool>("onCard");        // dropped on a card already there instead of the empty grid
+        QTest::addColumn<int>("added");
+        QTest::newRow("one video") << "video" << QStringList{"film.mp4"} << false << 1;
+        QTest::newRow("one image") << "album" << QStringList{"one.png"} << false << 1;
+        QTest::newRow("two images") << "album" << QStringList{"one.png", "two.png"} << false << 2;
+        QTest::newRow("a folder") << "album" << QStringList{"dir/"} << false << 2;
+        QTest::newRow("two images on a card") << "album" << QStringList{"one.png", "two.png"} << true << 2;
+    }
+    void gridDrops() {
+        QFETCH(QString, shelf);
+        QFETCH(QStringList, files);
+        QFETCH(bool, onCard);
+        QFETCH(int, added);
+        ConsoleRig rig;
+        const Shelf target = *shelfFromRawValue(shelf);
+        rig.console->change([&](ConsoleState& s) { s.shelf = target; });
+        if (onCard) rig.add(Clip{.url = photo(rig, "there.png"), .section = target});
+        rig.settle();
+        const qsizetype before = rig.desk->project().items(target).size();
+        QList<QUrl> urls;
+        for (const QString& name : files) {
+            if (name.endsWith(".mp4")) {
+                urls << movie(rig, name);
+            } else if (name.endsWith('/')) {
+                QDir(rig.dir.path()).mkpath("dir");
+                photo(rig, "dir/a.png");
+                photo(rig, "dir/b.png");
+                rig.file("dir/notes.txt");
+                urls << QUrl::fromLocalFile(rig.dir.filePath("dir"));
+            } else {
+                urls << photo(rig, name);
+            }
+        }
+        // Taken as a copy: the files stay where they are.
+        QCOMPARE(drop(onCard ? static_cast<QWidget*>(tiles(rig).front()) : rig.find("assets"), urls), Qt::CopyAction);
+        QTRY_COMPARE(rig.desk->project().items(target).size(), before + added);
+        rig.settle();
+        QCOMPARE(tiles(rig).size(), before + added);
+    }
+
+    void aDropKeepsTheProjectAndShelfOfItsMoment() {
+        ConsoleRig rig;
+        const QUuid first = rig.projectID();
+        const QUuid other = rig.addProject("第二场", false);
+        const QUrl image = photo(rig, "one.png");
+        drop(rig.find("assets"), {image});
+        rig.desk->select(other);
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        QTRY_COMPARE(rig.desk->library->projects.front().items(Shelf::album).size(), 1);
+        QCOMPARE(rig.desk->library->projects.front().id, first);
+        QVERIFY(rig.desk->project().clips.isEmpty());
+    }
+
+    void quickCutCardDrops() {
+        ConsoleRig rig;
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.desk->newCut();
+        rig.settle();
+        QCOMPARE(tiles(rig).size(), 1);
+        Tile* card = tiles(rig).front();
+        QVERIFY(card->findChild<QWidget*>("replaceButton"));
+
+        QCOMPARE(drop(card, {photo(rig, "wrong.png")}), Qt::CopyAction);
+        QTRY_COMPARE(rig.desk->message.get(), std::optional(QStringLiteral("请选择可读取的视频文件。")));
+        QCOMPARE(rig.desk->project().clips.size(), 1);
+
+        // Switching project before the drop is read leaves it without effect.
+        const QUrl film = movie(rig, "film.mp4");
+        const QUuid other = rig.addProject("第二场", false);
+        drop(card, {film});
+        rig.desk->select(other);
+        rig.settle();
+        QVERIFY(!rig.desk->reviewCut.get());
+        rig.desk->select(rig.desk->library->projects.front().id);
+        rig.settle();
+
+        drop(tiles(rig).front(), {film});
+        QTRY_VERIFY(rig.desk->reviewCut.get());
+
+        // Two films on the card are no replacement but an import into the quick cut.
+        rig.desk->reviewCut = std::nullopt;
+        drop(tiles(rig).front(), {film, movie(rig, "second.mp4")});
+        QTRY_COMPARE(rig.desk->project().items(Shelf::cut).size(), 3);
+        QVERIFY(!rig.desk->reviewCut.get());
+    }
+
+    void menusFollowTheShelf_data() {
+        QTest::addColumn<QString>("shelf");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("later");
+        const QStringList ends{"end.hold", "end.repeatOne", "end.black", "end.advance", "end.home"};
+        const QStringList common{"moveBack", "moveForward", "removeClip"};
+        QTest::newRow("album photo") << "album"
+                                     << "a.png" << ends + QStringList{"appendCue", "clipSettings", "setHome"} + common
+                                     << QStringList{"clipSettings"};
+        QTest::newRow("video") << "video"
+                               << "a.mp4" << ends + QStringList{"appendCue", "clipSettings"} + common
+                               << QStringList{"clipSettings"};
+        QTest::newRow("slides") << "slides"
+                                << "deck.pdf" << QStringList{"appendCue", "clipSettings", "rehearseSlides"} + common
+                                << QStringList{"clipSettings", "rehearseSlides"};
+        QTest::newRow("web") << "web"
+                             << "https://example.org/" << QStringList{"appendCue", "clipSettings", "pickCover"} + common
+                             << QStringList{"clipSettings", "pickCover"};
+        QTest::newRow("quick cut") << "cut"
+                                   << "cut.mp4"
+                                   << ends + QStringList{"appendCue", "clipSettings", "pickReplacement"} + common
+                                   << QStringList{"clipSettings"};
+    }
+    void menusFollowTheShelf() {
+        QFETCH(QString, shelf);
+        QFETCH(QString, file);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, later);
+        ConsoleRig rig;
+        const Shelf section = *shelfFromRawValue(shelf);
+        const QUrl url = file.startsWith("https") ? QUrl(file) : rig.file(file);
+        rig.add(Clip{.url = url, .section = section});
+        rig.console->change([&](ConsoleState& s) { s.shelf = section; });
+        rig.settle();
+        QMenu* menu = tiles(rig).front()->menu();
+        QCOMPARE(menuTitles(menu), entries);
+        for (QAction* item : menu->actions())
+            if (!item->objectName().isEmpty())
+                QCOMPARE(item->isEnabled(),
+                         !later.contains(item->objectName()) && !item->objectName().startsWith("move"));
+    }
+
+    void moveLimitsAtTheEnds() {
+        ConsoleRig rig;
+        const Clip alone = rig.add(Clip{.url = rig.file("v.mp4"), .section = Shelf::video});
+        for (int i = 0; i < 3; ++i)
+            rig.add(Clip{.url = photo(rig, QStringLiteral("p%1.png").arg(i)), .section = Shelf::album});
+        rig.settle();
+        const auto enabled = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(name)->isEnabled(); };
+        QList<Tile*> cards = tiles(rig);
+        QVERIFY(!enabled(cards[0]->menu(), "moveBack") && enabled(cards[0]->menu(), "moveForward"));
+        QVERIFY(enabled(cards[1]->menu(), "moveBack") && enabled(cards[1]->menu(), "moveForward"));
+        QVERIFY(enabled(cards[2]->menu(), "moveBack") && !enabled(cards[2]->menu(), "moveForward"));
+        const QUuid firstID = cards[0]->clip().id;
+        cards[0]->menu()->findChild<QAction*>("moveForward")->trigger();
+        rig.settle();
+        QCOMPARE(tiles(rig)[1]->clip().id, firstID);
+
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::video; });
+        rig.settle();
+        QCOMPARE(tiles(rig).front()->clip().id, alone.id);
+        QVERIFY(!enabled(tiles(rig).front()->menu(), "moveBack") &&
+                !enabled(tiles(rig).front()->menu(), "moveForward"));
+    }
+
+    void cardShowsStateAndLength() {
+        ConsoleRig rig;
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::video; });
+        const Clip film = rig.goLive(Clip{.url = movie(rig, "film.mp4", 3), .section = Shelf::video, .muted = true});
+        rig.desk->staged = Target{.project = rig.projectID(), .clip = film};
+        rig.settle();
+        Tile* card = tiles(rig).front();
+        QCOMPARE(rig.text("tileTag"), QStringLiteral("在播"));
+        QTRY_COMPARE(card->length(), QStringLiteral("00:03"));
+        QTRY_VERIFY(card->thumb().has_value());
+        QCOMPARE(card->findChild<QLabel*>("tileSound")->property("symbol").toString(), QStringLiteral("speaker.slash"));
+        QCOMPARE(card->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("停留画面"));
+
+        // Another end action is a changed clip: the loader runs again.
+        rig.desk->setEndMode(EndMode::black, film.id, rig.projectID());
+        rig.settle();
+        QCOMPARE(card->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("播完黑屏"));
+        QTRY_COMPARE(card->length(), QStringLiteral("00:03"));
+
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.desk->newCut();
+        rig.settle();
+        Tile* placeholder = tiles(rig).front();
+        QCOMPARE(placeholder->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("等待交片"));
+        QTest::qWait(50);
+        QVERIFY(placeholder->length().isEmpty());
+    }
+
+    void emptyShelfHint() {
+        ConsoleRig rig;
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::web; });
+        rig.settle();
+        QVERIFY(rig.shown("emptyShelf"));
+        QCOMPARE(rig.text("emptyTitle"), QStringLiteral("添加网址或拖入本地 HTML"));
+        QCOMPARE(rig.text("emptyHint"), QStringLiteral("点选进入网页，直接在控台点击、输入或滚动。"));
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.settle();
+        QCOMPARE(rig.text("emptyTitle"), QStringLiteral("把婚礼快剪拖到这里"));
+
+        // Files dragged over the area light it up until the drag leaves.
+        QMimeData data;
+        data.setUrls({photo(rig, "over.png")});
+        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rig.find("assets"), &enter);
+        QVERIFY(rig.console->state().hovering);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(rig.find("assets"), &leave);
+        QVERIFY(!rig.console->state().hovering);
+    }
+};
+
+QTEST_MAIN(AssetGridTest)
+#include "tst_asset_grid.moc"
