@@ -2,13 +2,16 @@
 // session: how long the GUI thread is held by the swap, when the first
 // picture is published, when the first moving frame follows, and the longest
 // stall of the event loop around the cut (the retirement of the outgoing
-// pipeline included).
+// pipeline included); and the first cut of a fresh process, with and without
+// the start-up warm-up.
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"
+#include "controller/PlayerWarmUp.h"
 #include "controller/QtMediaPipeline.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -95,6 +98,46 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
     return f;
 }
 
+// The first cut of a fresh process to a clip that was not prerolled, with or
+// without the start-up warm-up: prints the first picture and the first moving
+// frame in ms.
+int firstCut(bool warm, const QString& clip) {
+    SystemClock clock;
+    MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+    if (warm) {
+        warmUp(player);
+        waitUntil([&] { return player.isPrerolled(MediaSource{warmUpClip(), false}); }, 5000);
+    }
+    QElapsedTimer t;
+    double pictureAt = -1, movingAt = -1;
+    QObject::connect(&player.frames(), &VideoFanOut::imageChanged,
+                     [&] { (pictureAt < 0 ? pictureAt : movingAt) = t.nsecsElapsed() / 1e6; });
+    t.start();
+    player.install(MediaSource{QUrl::fromLocalFile(clip), false});
+    player.play();
+    waitUntil([&] { return movingAt >= 0; }, 5000);
+    std::printf("%.1f %.1f\n", pictureAt, movingAt);
+    return 0;
+}
+
+// Runs firstCut in fresh processes, since only a process's first pipeline is slow.
+void printFirstCuts(const QString& clip) {
+    for (bool warm : {false, true}) {
+        std::vector<double> picture, moving;
+        for (int i = 0; i < 5; ++i) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"first-cut", warm ? "warm" : "cold", clip});
+            child.waitForFinished(30000);
+            const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).split(' ');
+            if (figures.size() != 2) continue;
+            picture.push_back(figures[0].toDouble());
+            moving.push_back(figures[1].toDouble());
+        }
+        std::printf("first cut of a process, %-14s first picture %6.1f ms | first moving frame %6.1f ms (%zu runs)\n",
+                    warm ? "after warm-up:" : "cold:", median(picture), median(moving), picture.size());
+    }
+}
+
 void print(const char* label, const Figures& f) {
     std::printf("%-14s preroll of the next clip holds GUI %6.2f ms\n", label, median(f.preroll));
     std::printf(
@@ -110,6 +153,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "first-cut") return firstCut(QByteArray(argv[2]) == "warm", argv[3]);
     QTemporaryDir dir;
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString size = QStringLiteral("1920x1080");
@@ -120,6 +164,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ffmpeg failed\n");
             return 1;
         }
+        if (!sound) printFirstCuts(a);
         print(sound ? "with sound" : "without sound", run(sound, a, b, runs));
     }
     std::printf(

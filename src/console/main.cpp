@@ -2,6 +2,7 @@
 #include "console/StandInServices.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
+#include "controller/PlayerWarmUp.h"
 #include "controller/QtMediaPipeline.h"
 #include "controller/SystemSoundOutputs.h"
 #include "output/ProjectionWindow.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
         .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
     });
+
+    warmUp(desk.player);
 
     ConsoleWindow window(desk);
     window.show();

@@ -1,5 +1,6 @@
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"
+#include "controller/PlayerWarmUp.h"
 #include "controller/QtMediaPipeline.h"
 
 #include <QSignalSpy>
@@ -79,6 +80,26 @@ class QtMediaPlayerTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 10000);
         QVERIFY(*done);
         QVERIFY(std::abs(player.position() - 0.5) <= MediaPlayer::seekTolerance);
+    }
+
+    // The warm-up is never an item and shows nothing; the first real clip
+    // installed after it shows its own picture.
+    void warmsUpWithoutShowingAnything() {
+        SystemClock clock;
+        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        QVERIFY(!warmUpClip().isEmpty());
+        QCOMPARE(warmUpClip(), warmUpClip());  // written once per process
+        warmUp(player);
+        const MediaSource hidden{warmUpClip(), false};
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPrerolled(hidden), 10000);
+        QCOMPARE(player.currentItem(), MediaPlayer::Item(0));
+        QVERIFY(player.frames().image().isNull());
+
+        const MediaSource blue{QUrl::fromLocalFile(dir_.filePath("blue.mp4")), false};
+        player.install(blue);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.frames().image().isNull(), 10000);
+        const QImage first = player.frames().image();
+        QVERIFY(near(first.pixelColor(first.width() / 2, first.height() / 2), QColor(0, 0, 255)));
     }
 
   private:
