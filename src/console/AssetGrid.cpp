@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,7 @@ AssetGrid::AssetGrid(Console& console, QWidget* parent) : QWidget(parent), conso
     cards_->setObjectName(QStringLiteral("assetCards"));
     scroll_->setWidget(cards_);
     scroll_->viewport()->installEventFilter(this);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetGrid::placeCards);
 
     empty_ = new QWidget(this);
     empty_->setObjectName(QStringLiteral("emptyShelf"));
@@ -99,42 +101,22 @@ AssetGrid::AssetGrid(Console& console, QWidget* parent) : QWidget(parent), conso
 
 QList<Tile*> AssetGrid::tiles() const {
     QList<Tile*> shown;
-    for (const QUuid& id : order_) shown.append(tiles_.value(id));
+    for (const Clip& clip : clips_)
+        if (Tile* tile = tiles_.value(clip.id)) shown.append(tile);
     return shown;
 }
 
 void AssetGrid::refresh() {
     const ConsoleState& state = console_.state();
-    const QList<Clip> items = desk_.project().items(state.shelf);
+    clips_ = desk_.project().items(state.shelf);
 
-    QList<QUuid> order;
-    for (const Clip& clip : items) {
-        order.append(clip.id);
-        Tile* tile = tiles_.value(clip.id);
-        if (!tile) {
-            tile = new Tile(desk_, lengths_, clip, cards_);
-            tile->activate = [this, id = clip.id](Qt::KeyboardModifiers flags) {
-                for (const Clip& now : desk_.project().items(console_.state().shelf))
-                    if (now.id == id) console_.selectCard(now, flags);
-            };
-            tile->edit = [this, id = clip.id] {
-                for (const Clip& now : desk_.project().clips)
-                    if (now.id == id) console_.change([&](ConsoleState& s) { s.editing = now; });
-            };
-            drops_.insert(clip.id, new ReplaceDrop(desk_, *tile));
-            tiles_.insert(clip.id, tile);
-            tile->show();
-        }
-        tile->setClip(clip);
-        drops_.value(clip.id)->setClip(clip);
-        tile->setMarks(state.selection.ids.contains(clip.id), state.managing);
-        tile->refresh();
-        QToolButton* replace = tile->findChild<QToolButton*>(QStringLiteral("replaceButton"));
-        if (clip.shelf() == Shelf::cut && !replace) replaceButton(desk_, *tile)->show();
-        if (clip.shelf() != Shelf::cut && replace) delete replace;
+    QSet<QUuid> onShelf;
+    for (const Clip& clip : std::as_const(clips_)) {
+        onShelf.insert(clip.id);
+        if (Tile* tile = tiles_.value(clip.id)) follow(*tile, clip);
     }
     for (auto at = tiles_.begin(); at != tiles_.end();) {
-        if (order.contains(at.key())) {
+        if (onShelf.contains(at.key())) {
             ++at;
             continue;
         }
@@ -142,9 +124,8 @@ void AssetGrid::refresh() {
         delete at.value();
         at = tiles_.erase(at);
     }
-    order_ = order;
 
-    const bool hasClips = !items.isEmpty();
+    const bool hasClips = !clips_.isEmpty();
     scroll_->setVisible(hasClips);
     empty_->setVisible(!hasClips);
     emptyIcon_->setPixmap(symbolPixmap(icon(state.shelf), 22, Theme::accent(), devicePixelRatioF()));
@@ -156,25 +137,58 @@ void AssetGrid::refresh() {
     update();
 }
 
+Tile* AssetGrid::build(const Clip& clip) {
+    auto* tile = new Tile(desk_, lengths_, clip, cards_);
+    tile->activate = [this, id = clip.id](Qt::KeyboardModifiers flags) {
+        for (const Clip& now : desk_.project().items(console_.state().shelf))
+            if (now.id == id) console_.selectCard(now, flags);
+    };
+    tile->edit = [this, id = clip.id] {
+        for (const Clip& now : desk_.project().clips)
+            if (now.id == id) console_.change([&](ConsoleState& s) { s.editing = now; });
+    };
+    drops_.insert(clip.id, new ReplaceDrop(desk_, *tile));
+    tiles_.insert(clip.id, tile);
+    follow(*tile, clip);
+    tile->show();
+    return tile;
+}
+
+void AssetGrid::follow(Tile& tile, const Clip& clip) {
+    const ConsoleState& state = console_.state();
+    tile.setClip(clip);
+    drops_.value(clip.id)->setClip(clip);
+    tile.setMarks(state.selection.ids.contains(clip.id), state.managing);
+    tile.refresh();
+    QToolButton* replace = tile.findChild<QToolButton*>(QStringLiteral("replaceButton"));
+    if (clip.shelf() == Shelf::cut && !replace) replaceButton(desk_, tile)->show();
+    if (clip.shelf() != Shelf::cut && replace) delete replace;
+}
+
 void AssetGrid::placeCards() {
+    if (clips_.isEmpty()) return;
     const int room = scroll_->viewport()->width() - 2 * padding;
     const int columns = std::max(1, (room + gap) / (cardMinimum + gap));
     const int width = std::clamp((room - (columns - 1) * gap) / columns, cardMinimum, cardMaximum);
     const int lead = std::max(padding, padding + (room - (columns * width + (columns - 1) * gap)) / 2);
-    int top = padding;
-    for (qsizetype start = 0; start < order_.size(); start += columns) {
-        int rowHeight = 0;
-        for (qsizetype at = start; at < std::min(order_.size(), start + columns); ++at) {
-            Tile* tile = tiles_.value(order_[at]);
-            const int height = tile->sizeHint().height();
-            tile->setGeometry(lead + int(at - start) * (width + gap), top, width, height);
-            if (auto* replace = tile->findChild<QToolButton*>(QStringLiteral("replaceButton")))
-                replace->move(width - replace->width() - 4, height - replace->height() - 4);
-            rowHeight = std::max(rowHeight, height);
-        }
-        top += rowHeight + gap;
+    // The cards of one shelf are all alike in height. Cards are built as
+    // their row comes within a row of the visible part, and then kept.
+    Tile* first = tiles_.value(clips_.front().id);
+    const int height = (first ? first : build(clips_.front()))->sizeHint().height();
+    const int top = scroll_->verticalScrollBar()->value() - height - gap;
+    const int bottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() + height + gap;
+    const qsizetype rows = (clips_.size() + columns - 1) / columns;
+    for (qsizetype at = 0; at < clips_.size(); ++at) {
+        const QRect place(lead + int(at % columns) * (width + gap), padding + int(at / columns) * (height + gap), width,
+                          height);
+        Tile* tile = tiles_.value(clips_[at].id);
+        if (!tile && place.bottom() >= top && place.top() <= bottom) tile = build(clips_[at]);
+        if (!tile) continue;
+        tile->setGeometry(place);
+        if (auto* replace = tile->findChild<QToolButton*>(QStringLiteral("replaceButton")))
+            replace->move(width - replace->width() - 4, height - replace->height() - 4);
     }
-    cards_->setFixedSize(scroll_->viewport()->width(), top - gap + padding);
+    cards_->setFixedSize(scroll_->viewport()->width(), 2 * padding + int(rows) * (height + gap) - gap);
 }
 
 void AssetGrid::setHovering(bool on) {
@@ -217,7 +231,7 @@ void AssetGrid::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.fillPath(shape, Theme::deskPanel());
     QPen outline(console_.state().hovering ? Theme::accent() : Theme::hairline(), 1);
-    if (order_.isEmpty()) outline.setDashPattern({5, 5});
+    if (clips_.isEmpty()) outline.setDashPattern({5, 5});
     painter.setPen(outline);
     painter.drawPath(shape);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/Clip.h"
 #include "library/Shelf.h"
 #include "output/MovieLengths.h"
 
@@ -16,8 +17,9 @@ class ReplaceDrop;
 class Tile;
 
 // The cards of the current shelf in adaptive columns (142 to 225 points, 10
-// apart), or the empty shelf's hint; files and folders dropped on it are
-// imported into the project and shelf that were current at the drop.
+// apart), built as they scroll into view, or the empty shelf's hint; files and
+// folders dropped on it are imported into the project and shelf that were
+// current at the drop.
 class AssetGrid final : public QWidget {
     Q_OBJECT
   public:
@@ -29,7 +31,8 @@ class AssetGrid final : public QWidget {
     AssetGrid(Console& console, QWidget* parent = nullptr);
     void refresh();
 
-    // The cards shown, in shelf order.
+    // The cards built so far, in shelf order: those that have come within a
+    // row of the visible part.
     QList<Tile*> tiles() const;
 
   protected:
@@ -42,6 +45,8 @@ class AssetGrid final : public QWidget {
 
   private:
     void placeCards();
+    Tile* build(const Clip& clip);
+    void follow(Tile& tile, const Clip& clip);
     void setHovering(bool on);
 
     Console& console_;
@@ -53,7 +58,7 @@ class AssetGrid final : public QWidget {
     QLabel* emptyIcon_;
     QLabel* emptyTitle_;
     QLabel* emptyHint_;
-    QList<QUuid> order_;
+    QList<Clip> clips_;  // the shelf's, in order
     QHash<QUuid, Tile*> tiles_;
     QHash<QUuid, ReplaceDrop*> drops_;
 };

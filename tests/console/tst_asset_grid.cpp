@@ -8,6 +8,8 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 // The material library's grid driven as the operator does: clicks with keys
@@ -343,6 +345,27 @@ class AssetGridTest : public QObject {
         QCOMPARE(placeholder->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("等待交片"));
         QTest::qWait(50);
         QVERIFY(placeholder->length().isEmpty());
+    }
+
+    // A long shelf builds the cards near the visible rows, and the others as they scroll into view.
+    void cardsAreBuiltAsTheyScrollIntoView() {
+        ConsoleRig rig;
+        QList<Clip> clips;
+        for (int i = 0; i < 90; ++i) clips << Clip{.url = rig.file(QStringLiteral("p%1.png").arg(i))};
+        rig.desk->library.modify([&](LibraryState& state) { state.projects.front().clips = clips; });
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        const qsizetype built = tiles(rig).size();
+        QVERIFY2(built > 0 && built < 90, qPrintable(QString::number(built)));
+        QCOMPARE(tiles(rig).front()->clip().id, clips.front().id);
+
+        auto* scroll = rig.find<QScrollArea>("assetScroll");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        rig.settle();
+        Tile* last = rig.find<AssetGrid>("assets")->tiles().back();
+        QCOMPARE(last->clip().id, clips.back().id);
+        QVERIFY(last->isVisible());
+        QVERIFY(scroll->viewport()->rect().intersects(QRect(last->mapTo(scroll->viewport(), QPoint()), last->size())));
     }
 
     void emptyShelfHint() {
