@@ -4,10 +4,13 @@
 #include "output/MediaFiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -345,6 +348,56 @@ class AssetGridTest : public QObject {
         QCOMPARE(placeholder->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("等待交片"));
         QTest::qWait(50);
         QVERIFY(placeholder->length().isEmpty());
+    }
+
+    // The toolbar's multi-selection commands and the album controls.
+    void toolbarCommandsAndAlbumControls() {
+        ConsoleRig rig;
+        rig.settle();
+        QVERIFY(!rig.find<QPushButton>("albumLoop")->isEnabled());
+        QVERIFY(!rig.shown("manageButton"));
+        QList<Clip> photos;
+        for (int i = 0; i < 3; ++i)
+            photos << rig.add(Clip{.url = photo(rig, QStringLiteral("p%1.png").arg(i)), .section = Shelf::album});
+        rig.settle();
+        QVERIFY(rig.find<QPushButton>("albumLoop")->isEnabled());
+
+        // Picked third, first, second: appended in shelf order, and multi-select is left.
+        rig.find<QPushButton>("manageButton")->click();
+        rig.settle();
+        QCOMPARE(rig.text("manageButton"), QStringLiteral("完成"));
+        QVERIFY(rig.shown("selectAllButton"));
+        for (int at : {2, 0, 1}) click(tiles(rig)[at]);
+        rig.settle();
+        QCOMPARE(rig.text("removeSelection"), QStringLiteral("移除 3"));
+        QVERIFY(!rig.desk->staged.get());
+        rig.find<QPushButton>("appendSelection")->click();
+        rig.settle();
+        QList<std::optional<QUuid>> appended;
+        for (const Cue& cue : rig.desk->project().sequence()) appended << cue.clipID;
+        QCOMPARE(appended, (QList<std::optional<QUuid>>{photos[0].id, photos[1].id, photos[2].id}));
+        QVERIFY(!rig.console->state().managing && rig.console->state().selection.ids.isEmpty());
+        QCOMPARE(rig.text("manageButton"), QStringLiteral("多选"));
+
+        // Filling the screen leaves no margin to blur; the seconds are stored.
+        auto* framing = rig.find<QComboBox>("albumFraming");
+        auto* blur = rig.find<QCheckBox>("albumBlurFill");
+        const auto choose = [&](PhotoFit fit) {
+            framing->setCurrentIndex(framing->findData(rawValue(fit)));
+            emit framing->activated(framing->currentIndex());
+            rig.settle();
+        };
+        choose(PhotoFit::fill);
+        QCOMPARE(rig.desk->project().photoFit, std::optional(PhotoFit::fill));
+        QVERIFY(!blur->isEnabled());
+        choose(PhotoFit::automatic);
+        QCOMPARE(rig.desk->project().photoFit, std::optional(PhotoFit::automatic));
+        QVERIFY(blur->isEnabled());
+        blur->click();
+        rig.find<QSpinBox>("albumSeconds")->setValue(7);
+        rig.settle();
+        QCOMPARE(rig.desk->project().interval(), 7.0);
+        QCOMPARE(rig.desk->project().blurFill, std::optional(true));
     }
 
     // A long shelf builds the cards near the visible rows, and the others as they scroll into view.

@@ -1,8 +1,10 @@
 #include "console/ConsoleRig.h"
+#include "console/CueForm.h"
 #include "console/CueList.h"
 #include "console/FlowPanel.h"
 #include "console/NameDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -208,6 +210,56 @@ class LibraryPanelsTest : public QObject {
         QCOMPARE(rig.desk->message.get(), std::optional(QStringLiteral("在播环节不能删除。")));
         QVERIFY(cueRows(rig)[1]->findChild<QLabel*>("cueLive"));
         Q_UNUSED(logo);
+    }
+
+    // What the cue editor offers follows the picked material.
+    void cueFormFollowsTheClip_data() {
+        QTest::addColumn<QString>("pick");  // a shelf's clip, "none" for 待指定, "raffle" for a raffle cue
+        QTest::addColumn<bool>("material");
+        QTest::addColumn<bool>("albumShown");
+        QTest::addColumn<bool>("albumOn");
+        QTest::addColumn<bool>("endShown");
+        QTest::newRow("album photo") << "album" << true << true << true << false;
+        QTest::newRow("video") << "video" << true << false << false << true;
+        QTest::newRow("slides") << "slides" << true << false << false << false;
+        QTest::newRow("web page") << "web" << true << false << false << false;
+        QTest::newRow("no clip") << "none" << true << false << false << true;
+        QTest::newRow("raffle cue") << "raffle" << false << false << false << false;
+    }
+    void cueFormFollowsTheClip() {
+        QFETCH(QString, pick);
+        QFETCH(bool, material);
+        QFETCH(bool, albumShown);
+        QFETCH(bool, albumOn);
+        QFETCH(bool, endShown);
+        ConsoleRig rig;
+        rig.add(Clip{.url = rig.file("a.png"), .section = Shelf::album});
+        rig.add(Clip{.url = rig.file("v.mp4"), .section = Shelf::video});
+        rig.add(Clip{.url = rig.file("deck.pdf"), .section = Shelf::slides});
+        rig.add(Clip{.url = QUrl("https://example.org/"), .section = Shelf::web});
+        const Cue cue = pick == "raffle" ? Cue{.name = QStringLiteral("现场抽奖"), .raffle = true}
+                                         : Cue{.name = QStringLiteral("环节")};
+        CueForm form(*rig.desk, cue, rig.console.get());
+        form.show();
+        auto* clips = form.findChild<QComboBox*>("cueClip");
+        QCOMPARE(clips->count(), 5);  // 待指定 and every clip of the project
+        const auto choose = [&](const QString& shelf) {
+            clips->setCurrentIndex(0);
+            for (int at = 1; at < clips->count(); ++at)
+                for (const Clip& clip : rig.desk->project().clips)
+                    if (clip.id.toString(QUuid::WithoutBraces) == clips->itemData(at) &&
+                        rawValue(clip.shelf()) == shelf)
+                        clips->setCurrentIndex(at);
+        };
+        // Another pick first, so that the one under test changes something.
+        if (pick != "raffle") choose(pick == "album" ? QStringLiteral("video") : QStringLiteral("album"));
+        choose(pick);
+        QCOMPARE(clips->isVisible(), material);
+        QCOMPARE(form.findChild<QCheckBox*>("cueAlbum")->isVisible(), albumShown);
+        QCOMPARE(form.cue().album, albumOn);
+        QCOMPARE(form.findChild<QComboBox*>("cueEnd")->isVisible(), endShown);
+        form.findChild<QLineEdit*>("cueName")->clear();
+        QVERIFY(!form.findChild<QPushButton*>("cueSave")->isEnabled());
     }
 
     void rowClickStandsByOrEdits() {
