@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -88,7 +90,7 @@ ProjectStrip::ProjectStrip(Console& console, QWidget* parent)
     divider->setFixedHeight(32);
     row->addWidget(divider);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = scroll_ = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("projectCards"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,6 +103,7 @@ ProjectStrip::ProjectStrip(Console& console, QWidget* parent)
     cards_->setSpacing(8);
     cards_->addStretch(1);
     scroll->setWidget(holder);
+    scroll->viewport()->installEventFilter(this);
     row->addWidget(scroll, 1);
     refresh();
 }
@@ -116,4 +119,13 @@ void ProjectStrip::refresh() {
     QWidget* holder = cards_->parentWidget();
     for (const Project& project : library.projects)
         cards_->insertWidget(cards_->count() - 1, projectCard(desk_, project, project.id == library.selected, holder));
+}
+
+bool ProjectStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != scroll_->viewport() || event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+    // The row has no height to scroll: an upright wheel moves it sideways.
+    const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+    QScrollBar* sideways = scroll_->horizontalScrollBar();
+    sideways->setValue(sideways->value() - (delta.x() != 0 ? delta.x() : delta.y()));
+    return true;
 }

@@ -8,9 +8,11 @@
 class Console;
 class Desk;
 class QHBoxLayout;
+class QScrollArea;
 
 // The row of project cards under the header: one click switches the project
-// being edited, and "新建项目" asks for the name of a new one.
+// being edited, and "新建项目" asks for the name of a new one. The cards scroll
+// sideways, by the wheel too, though no scroll bar is shown.
 class ProjectStrip final : public QWidget {
     Q_OBJECT
   public:
@@ -23,9 +25,13 @@ class ProjectStrip final : public QWidget {
     // switched from the header's project menu.
     static bool present(qsizetype projects, bool safeMode) { return projects >= 2 && !safeMode; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     Console& console_;
     Desk& desk_;
+    QScrollArea* scroll_;
     QHBoxLayout* cards_;
     QString shown_;  // what the cards were built from
 };

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 // The project strip and its name dialog, the sidebar and the running order.
@@ -63,6 +65,20 @@ class LibraryPanelsTest : public QObject {
         rig.settle();
         QCOMPARE(rig.desk->library->selected, rig.desk->library->projects[1].id);
         QVERIFY(rig.console->findChildren<QPushButton*>("projectCard")[1]->property("current").toBool());
+    }
+
+    // More cards than the strip holds: the wheel moves the row sideways.
+    void stripScrollsSideways() {
+        ConsoleRig rig;
+        rig.desk->safeMode = false;
+        for (int i = 0; i < 12; ++i) rig.addProject(QStringLiteral("第%1场 · 张先生与王小姐的婚礼").arg(i), false);
+        rig.settle();
+        auto* row = rig.find<QScrollArea>("projectCards");
+        QVERIFY(row->horizontalScrollBar()->maximum() > 0);
+        QWheelEvent wheel(QPointF(20, 20), row->viewport()->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row->viewport(), &wheel);
+        QCOMPARE(row->horizontalScrollBar()->value(), 120);
     }
 
     void nameDialogForProjects() {
