@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
@@ -125,6 +126,18 @@ class AssetGridTest : public QObject {
         QTest::keyClick(seconds, Qt::Key_Backspace);
         rig.settle();
         QCOMPARE(rig.desk->project().clips.size(), 3);
+
+        // A sheet over the console has the keys.
+        rig.console->change([](ConsoleState& s) { s.checks = true; });
+        rig.settle();
+        QVERIFY(rig.console->findChild<QDialog*>("showChecks"));
+        QTest::keyClick(rig.console.get(), Qt::Key_Escape);
+        QTest::keyClick(rig.console.get(), Qt::Key_Delete);
+        rig.settle();
+        QVERIFY(rig.console->state().managing);
+        QCOMPARE(rig.desk->project().clips.size(), 3);
+        rig.console->findChild<QDialog*>("showChecks")->reject();
+        rig.settle();
 
         // The running order takes the column: no shortcut is handled.
         rig.console->setFocus();
