@@ -178,6 +178,16 @@ class AssetGridTest : public QObject {
         rig.settle();
         QCOMPARE(rig.desk->project().clips.size(), 3);
         QVERIFY(!rig.shown("undoRemoval"));
+
+        // A card's own removal takes that card alone, whatever is selected.
+        click(tiles(rig)[1], Qt::ControlModifier);
+        click(tiles(rig)[2], Qt::ControlModifier);
+        rig.settle();
+        const QUuid kept = tiles(rig)[2]->clip().id;
+        tiles(rig)[1]->menu()->findChild<QAction*>("removeClip")->trigger();
+        rig.settle();
+        QCOMPARE(rig.desk->project().clips.size(), 2);
+        QCOMPARE(rig.desk->project().clips.back().id, kept);
     }
 
     void gridDrops_data() {

@@ -170,6 +170,14 @@ class LibraryPanelsTest : public QObject {
         home->actions().front()->trigger();
         rig.settle();
         QCOMPARE(rig.text("homeClip"), QStringLiteral("logo"));
+
+        // While a draw rolls the column stays where it is.
+        rig.desk->raffleShow = RaffleShow{.phase = RaffleShow::Phase::rolling};
+        rig.settle();
+        QVERIFY(!rig.find<QPushButton>("flowButton")->isEnabled());
+        rig.find<QPushButton>("shelfRow.video")->click();
+        rig.settle();
+        QCOMPARE(rig.console->state().shelf, Shelf::agency);
     }
 
     void runningOrderAddReorderAndRemove() {
