@@ -4,12 +4,27 @@
 #include "controller/DeskFakes.h"
 #include "controller/FakeGuestOutput.h"
 #include "controller/FakeMediaPipeline.h"
+#include "library/ClipLists.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// A small still for tests that need a picture and not its content.
+inline QImage whitePicture() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Puts `clip` of the selected project live by hand, as a commit leaves it.
+inline void makeLive(Desk& desk, const Clip& clip) {
+    desk.liveProjectID = desk.project().id;
+    desk.liveID = clip.id;
+}
 
 // One controller over fakes, with the pieces the tests drive kept at hand.
 // Files named in a test are created in `dir` so the take finds them readable.

@@ -20,17 +20,6 @@ std::optional<LibraryState> stored(const MemoryPreferences& defaults) {
     return LibraryState::fromJson(json::parse(bytes.toByteArray()));
 }
 
-void makeLive(Desk& desk, const Clip& clip) {
-    desk.liveProjectID = desk.project().id;
-    desk.liveID = clip.id;
-}
-
-QImage picture() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 }  // namespace
 
 class DeskEditingTest : public QObject {
@@ -248,7 +237,7 @@ class DeskEditingTest : public QObject {
         const Clip still = rig.add(Clip{.url = rig.file("s.jpg"), .end = EndMode::black, .seconds = 5});
         const Clip other = rig.add(Clip{.url = rig.file("o.jpg"), .end = EndMode::black});
         makeLive(desk, still);
-        desk.still = picture();
+        desk.still = whitePicture();
         desk.scheduleImage();
         rig.clock.advance(2);
         Clip longer = still;

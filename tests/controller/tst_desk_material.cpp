@@ -7,18 +7,6 @@ namespace {
 
 const QString protectedSentence = QStringLiteral("已保护在播或加载中的素材，本次未移除。请先切换画面。");
 
-QList<QUrl> urlsOf(const QList<Clip>& clips) {
-    QList<QUrl> urls;
-    for (const Clip& clip : clips) urls.append(clip.url);
-    return urls;
-}
-
-QList<QUuid> idsOf(const QList<Clip>& clips) {
-    QList<QUuid> ids;
-    for (const Clip& clip : clips) ids.append(clip.id);
-    return ids;
-}
-
 // A file under the rig's folder, its folders made on the way.
 QUrl touch(DeskRig& rig, const QString& path) {
     QDir(rig.dir.path()).mkpath(QFileInfo(rig.dir.filePath(path)).path());

@@ -6,12 +6,6 @@ namespace {
 
 const QString notAVideo = QStringLiteral("请选择可读取的视频文件。");
 
-QImage picture() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 }  // namespace
 
 class DeskProjectTest : public QObject {
@@ -28,7 +22,7 @@ class DeskProjectTest : public QObject {
         const Clip photo = rig.add(Clip{.url = rig.file("1.jpg"), .section = Shelf::album});
         desk.liveProjectID = rig.projectID();
         desk.liveID = photo.id;
-        desk.still = picture();
+        desk.still = whitePicture();
         desk.albumRunning = true;
         desk.scheduleImage();
         QCOMPARE(*desk.imageDeadline, rig.clock.now() + 3600);

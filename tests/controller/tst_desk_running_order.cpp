@@ -4,12 +4,6 @@
 
 namespace {
 
-QImage picture() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 // Photos A, B and C in cues of those names; the photos decode at once.
 struct Show {
     DeskRig rig;
@@ -28,7 +22,7 @@ struct Show {
     }
     Clip photo(const QString& name) {
         const Clip clip = rig.add(Clip{.url = rig.file(name + ".jpg")});
-        picture().save(clip.url.toLocalFile());
+        whitePicture().save(clip.url.toLocalFile());
         return clip;
     }
     static Cue cueFor(const Clip& clip) {
@@ -47,7 +41,7 @@ struct Show {
         desk.liveProjectID = rig.projectID();
         desk.liveID = clip.id;
         desk.activeCue = cue;
-        desk.still = picture();
+        desk.still = whitePicture();
     }
 };
 
@@ -128,7 +122,7 @@ class DeskRunningOrderTest : public QObject {
         QFETCH(bool, standsIn);
         Show show;
         const Clip logo = show.rig.add(Clip{.url = show.rig.file("logo.png"), .section = Shelf::couple});
-        picture().save(logo.url.toLocalFile());
+        whitePicture().save(logo.url.toLocalFile());
         Clip placeholder = show.b;
         placeholder.placeholder = true;
         show.desk.library.modify([&](LibraryState& s) {

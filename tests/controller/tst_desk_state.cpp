@@ -4,22 +4,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-// Puts `clip` of the selected project live by hand, as a commit leaves it.
-void makeLive(Desk& desk, const Clip& clip) {
-    desk.liveProjectID = desk.project().id;
-    desk.liveID = clip.id;
-}
-
-QImage picture() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-}  // namespace
-
 class DeskStateTest : public QObject {
     Q_OBJECT
   private slots:
@@ -234,7 +218,7 @@ class DeskStateTest : public QObject {
         const Clip clip = rig.add(Clip{.url = rig.file("a.jpg"), .end = EndMode(end)});
         makeLive(desk, clip);
         QVERIFY(!desk.timedImage());  // no picture yet
-        desk.still = picture();
+        desk.still = whitePicture();
         desk.albumRunning = album;
         if (slides) desk.interaction = std::make_shared<FakeSlidePlayback>(1);
         QCOMPARE(desk.timedImage(), expected);

@@ -1,24 +1,14 @@
 #include "controller/MaterialAddition.h"
 #include "controller/Removal.h"
 
+#include "library/ClipLists.h"
+
 #include <QtTest>
 
 namespace {
 
 QUrl file(const char* path) {
     return QUrl::fromLocalFile(QString::fromUtf8(path));
-}
-
-QList<QUrl> urlsOf(const QList<Clip>& clips) {
-    QList<QUrl> urls;
-    for (const Clip& clip : clips) urls.append(clip.url);
-    return urls;
-}
-
-QList<QUuid> idsOf(const QList<Clip>& clips) {
-    QList<QUuid> ids;
-    for (const Clip& clip : clips) ids.append(clip.id);
-    return ids;
 }
 
 }  // namespace
