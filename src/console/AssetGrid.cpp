@@ -70,6 +70,7 @@ AssetGrid::AssetGrid(Console& console, QWidget* parent) : QWidget(parent), conso
     cards_ = new QWidget;
     cards_->setObjectName(QStringLiteral("assetCards"));
     scroll_->setWidget(cards_);
+    cards_->setAutoFillBackground(false);  // the scroll area turned it on; the grid's surface shows through
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetGrid::placeCards);
 
@@ -174,7 +175,9 @@ void AssetGrid::placeCards() {
     // The cards of one shelf are all alike in height. Cards are built as
     // their row comes within a row of the visible part, and then kept.
     Tile* first = tiles_.value(clips_.front().id);
-    const int height = (first ? first : build(clips_.front()))->sizeHint().height();
+    // A card's layout may ask for less than its minimum, which its geometry keeps to.
+    const Tile* model = first ? first : build(clips_.front());
+    const int height = model->sizeHint().expandedTo(model->minimumSize()).height();
     const int top = scroll_->verticalScrollBar()->value() - height - gap;
     const int bottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() + height + gap;
     const qsizetype rows = (clips_.size() + columns - 1) / columns;

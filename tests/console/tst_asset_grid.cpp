@@ -442,6 +442,12 @@ class AssetGridTest : public QObject {
         QCOMPARE(last->clip().id, clips.back().id);
         QVERIFY(last->isVisible());
         QVERIFY(scroll->viewport()->rect().intersects(QRect(last->mapTo(scroll->viewport(), QPoint()), last->size())));
+        // Every card fits whole in its place: none is cut at the bottom of the grid.
+        for (Tile* tile : tiles(rig)) {
+            QVERIFY(tile->height() >= tile->minimumHeight());
+            QVERIFY(scroll->widget()->rect().contains(tile->geometry()));
+        }
+        QCOMPARE(tiles(rig).front()->height(), last->height());
     }
 
     void emptyShelfHint() {
