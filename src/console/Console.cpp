@@ -92,12 +92,8 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     flowPanel_ = new FlowPanel(desk_, rightColumn_);
     shelfTools_ = new ShelfToolbar(*this, rightColumn_);
     assets_ = new AssetGrid(*this, rightColumn_);
-    for (QWidget* panel : {static_cast<QWidget*>(flowPanel_), rafflePanel_}) {
-        panel->setAutoFillBackground(true);
-        QPalette surface = panel->palette();
-        surface.setColor(QPalette::Window, Theme::deskPanel());
-        panel->setPalette(surface);
-    }
+    for (QWidget* panel : {static_cast<QWidget*>(flowPanel_), rafflePanel_})
+        Theme::paintSurface(panel, Theme::deskPanel());
     auto* content = new QVBoxLayout(rightColumn_);
     content->setContentsMargins(15, 10, 15, 10);
     content->setSpacing(12);

@@ -3,6 +3,7 @@
 #include "console/CueForm.h"
 #include "console/CueList.h"
 #include "console/CueListEdits.h"
+#include "console/MenuItems.h"
 #include "console/SymbolIcon.h"
 #include "console/Theme.h"
 #include "controller/Desk.h"
@@ -207,19 +208,14 @@ QWidget* FlowPanel::row(const Cue& cue, qsizetype position) {
 QMenu* FlowPanel::rowMenu(const QUuid& id) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("cueMenu"));
-    const auto named = [&](const QString& name, const QString& title, std::function<void()> action) {
-        QAction* made = menu->addAction(title);
-        made->setObjectName(name);
-        connect(made, &QAction::triggered, this, std::move(action));
-    };
-    named(QStringLiteral("editCue"), QStringLiteral("编辑环节"), [this, id] {
+    menuItem(menu, QStringLiteral("editCue"), QStringLiteral("编辑环节"), [this, id] {
         for (const Cue& cue : desk_.project().sequence())
             if (cue.id == id) edit(cue);
     });
-    named(QStringLiteral("duplicateCue"), QStringLiteral("复制环节"),
-          [this, id] { desk_.saveCues(withDuplicate(desk_.project().sequence(), id)); });
-    named(QStringLiteral("removeCue"), QStringLiteral("移除环节"),
-          [this, id] { desk_.saveCues(without(desk_.project().sequence(), id)); });
+    menuItem(menu, QStringLiteral("duplicateCue"), QStringLiteral("复制环节"),
+             [this, id] { desk_.saveCues(withDuplicate(desk_.project().sequence(), id)); });
+    menuItem(menu, QStringLiteral("removeCue"), QStringLiteral("移除环节"),
+             [this, id] { desk_.saveCues(without(desk_.project().sequence(), id)); });
     return menu;
 }
 

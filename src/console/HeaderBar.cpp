@@ -3,6 +3,7 @@
 #include "console/ActionLabel.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
+#include "console/MenuItems.h"
 #include "console/SymbolIcon.h"
 #include "console/SymbolText.h"
 #include "console/Theme.h"
@@ -18,21 +19,6 @@
 
 namespace {
 
-QAction* item(QMenu* menu, const QString& name, const QString& title, std::function<void()> action) {
-    QAction* made = menu->addAction(title);
-    made->setObjectName(name);
-    QObject::connect(made, &QAction::triggered, menu, [action = std::move(action)] { action(); });
-    return made;
-}
-
-// A command of a tool that is built later: listed, never chosen.
-QAction* laterItem(QMenu* menu, const QString& name, const QString& title) {
-    QAction* made = menu->addAction(title);
-    made->setObjectName(name);
-    made->setEnabled(false);
-    return made;
-}
-
 QString segmentStyle() {
     return QStringLiteral(
                "QPushButton{background:%1;color:white;border:1px solid %2;padding:0 6px;}"
@@ -46,10 +32,7 @@ QString segmentStyle() {
 HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), console_(console), desk_(console.desk()) {
     setObjectName(QStringLiteral("headerBar"));
     setFixedHeight(50);
-    setAutoFillBackground(true);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Theme::deskPanel());
-    setPalette(surface);
+    Theme::paintSurface(this, Theme::deskPanel());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);
@@ -158,43 +141,44 @@ void HeaderBar::fillProjectMenu() {
     int index = 0;
     for (const Project& project : desk_.library->projects) {
         const QUuid id = project.id;
-        item(projectMenu_, QStringLiteral("project.%1").arg(index++), project.name, [this, id] { desk_.select(id); });
+        menuItem(projectMenu_, QStringLiteral("project.%1").arg(index++), project.name,
+                 [this, id] { desk_.select(id); });
     }
     projectMenu_->addSeparator();
-    item(projectMenu_, QStringLiteral("newProject"), QStringLiteral("新建婚礼…"),
-         [this] { console_.present(Dialog::project); });
-    item(projectMenu_, QStringLiteral("venue"), QStringLiteral("宴会厅与画幅…"),
-         [this] { console_.change([](ConsoleState& s) { s.config = true; }); });
+    menuItem(projectMenu_, QStringLiteral("newProject"), QStringLiteral("新建婚礼…"),
+             [this] { console_.present(Dialog::project); });
+    menuItem(projectMenu_, QStringLiteral("venue"), QStringLiteral("宴会厅与画幅…"),
+             [this] { console_.change([](ConsoleState& s) { s.config = true; }); });
 }
 
 void HeaderBar::fillManagementMenu() {
     QMenu* menu = managementMenu_;
     menu->clear();
-    item(menu, QStringLiteral("newProject"), QStringLiteral("新建婚礼…"),
-         [this] { console_.present(Dialog::project); });
-    item(menu, QStringLiteral("venue"), QStringLiteral("宴会厅与画幅…"),
-         [this] { console_.change([](ConsoleState& s) { s.config = true; }); });
-    item(menu, QStringLiteral("transfer"), QStringLiteral("备份、交接与模板…"), [this] {
+    menuItem(menu, QStringLiteral("newProject"), QStringLiteral("新建婚礼…"),
+             [this] { console_.present(Dialog::project); });
+    menuItem(menu, QStringLiteral("venue"), QStringLiteral("宴会厅与画幅…"),
+             [this] { console_.change([](ConsoleState& s) { s.config = true; }); });
+    menuItem(menu, QStringLiteral("transfer"), QStringLiteral("备份、交接与模板…"), [this] {
         console_.change([](ConsoleState& s) { s.transfer = true; });
     })->setEnabled(!desk_.progressNote.get());
-    laterItem(menu, QStringLiteral("importShow"), QStringLiteral("打开项目包…"));
-    item(menu, QStringLiteral("rename"), QStringLiteral("重命名当前项目…"),
-         [this] { console_.present(Dialog::rename); });
+    laterMenuItem(menu, QStringLiteral("importShow"), QStringLiteral("打开项目包…"));
+    menuItem(menu, QStringLiteral("rename"), QStringLiteral("重命名当前项目…"),
+             [this] { console_.present(Dialog::rename); });
     menu->addSeparator();
-    item(menu, QStringLiteral("restorePoint"), QStringLiteral("恢复上次环节到待播"), [this] {
+    menuItem(menu, QStringLiteral("restorePoint"), QStringLiteral("恢复上次环节到待播"), [this] {
         desk_.restorePoint();
     })->setEnabled(desk_.lastPosition.get().has_value());
-    laterItem(menu, QStringLiteral("journalCopy"), QStringLiteral("从开奖存档恢复副本"));
-    laterItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"));
-    laterItem(menu, QStringLiteral("locateMissing"), QStringLiteral("批量定位缺失素材…"));
-    laterItem(menu, QStringLiteral("diagnostics"), QStringLiteral("导出脱敏诊断…"));
+    laterMenuItem(menu, QStringLiteral("journalCopy"), QStringLiteral("从开奖存档恢复副本"));
+    laterMenuItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"));
+    laterMenuItem(menu, QStringLiteral("locateMissing"), QStringLiteral("批量定位缺失素材…"));
+    laterMenuItem(menu, QStringLiteral("diagnostics"), QStringLiteral("导出脱敏诊断…"));
     menu->addSeparator();
-    QAction* fallback = item(menu, QStringLiteral("fallback"), QStringLiteral("缺片时切回主画面"), [] {});
+    QAction* fallback = menuItem(menu, QStringLiteral("fallback"), QStringLiteral("缺片时切回主画面"), [] {});
     fallback->setCheckable(true);
     fallback->setChecked(desk_.project().fallback.value_or(true));
     connect(fallback, &QAction::toggled, this,
             [this](bool on) { desk_.mutateProject([on](Project& project) { project.fallback = on; }); });
-    QAction* wraps = item(menu, QStringLiteral("wraps"), QStringLiteral("自动下一条：末条接回第一条"), [] {});
+    QAction* wraps = menuItem(menu, QStringLiteral("wraps"), QStringLiteral("自动下一条：末条接回第一条"), [] {});
     wraps->setCheckable(true);
     wraps->setChecked(desk_.project().wraps);
     connect(wraps, &QAction::toggled, this, [this](bool on) { desk_.setWrap(on); });
@@ -205,19 +189,20 @@ void HeaderBar::fillProjectionMenu() {
     menu->clear();
     const QList<ProjectorDisplay>& targets = desk_.projectorTargets;
     if (targets.isEmpty()) {
-        laterItem(menu, QStringLiteral("noTarget"), QStringLiteral("尚未检测到独立外接屏"));
-        item(menu, QStringLiteral("redetect"), QStringLiteral("重新检测显示器"), [this] { desk_.displaysChanged(); });
+        laterMenuItem(menu, QStringLiteral("noTarget"), QStringLiteral("尚未检测到独立外接屏"));
+        menuItem(menu, QStringLiteral("redetect"), QStringLiteral("重新检测显示器"),
+                 [this] { desk_.displaysChanged(); });
     }
     int index = 0;
     for (const ProjectorDisplay& display : targets) {
         const QString title =
             display.name + (display.mirrored ? QStringLiteral(" · 扩展并投屏") : QStringLiteral(" · 投屏"));
-        item(menu, QStringLiteral("target.%1").arg(index++), title,
-             [this, display] { desk_.startProjection(display); });
+        menuItem(menu, QStringLiteral("target.%1").arg(index++), title,
+                 [this, display] { desk_.startProjection(display); });
     }
     if (desk_.activeScreen.get()) {
         menu->addSeparator();
-        item(menu, QStringLiteral("closeOutput"), QStringLiteral("关闭投屏"), [this] { desk_.closeOutput(); });
+        menuItem(menu, QStringLiteral("closeOutput"), QStringLiteral("关闭投屏"), [this] { desk_.closeOutput(); });
     }
 }
 

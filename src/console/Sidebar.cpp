@@ -61,10 +61,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(console), desk_(console.desk()) {
     setObjectName(QStringLiteral("sidebar"));
-    setAutoFillBackground(true);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Theme::deskPanel());
-    setPalette(surface);
+    Theme::paintSurface(this, Theme::deskPanel());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(3);

@@ -9,10 +9,7 @@
 
 SoundStrip::SoundStrip(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     setObjectName(QStringLiteral("soundStrip"));
-    setAutoFillBackground(true);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Theme::deskRaised());
-    setPalette(surface);
+    Theme::paintSurface(this, Theme::deskRaised());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);

@@ -19,12 +19,9 @@ TakeBar::TakeBar(Console& console, QWidget* parent) : QWidget(parent), console_(
     setObjectName(QStringLiteral("takeBar"));
     setFixedHeight(47);
     setFont(Theme::font(Theme::TextStyle::callout));
-    setAutoFillBackground(true);
-    QPalette surface = palette();
     QColor raised = Theme::deskRaised();
     raised.setAlphaF(0.74f);
-    surface.setColor(QPalette::Window, raised);
-    setPalette(surface);
+    Theme::paintSurface(this, raised);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);

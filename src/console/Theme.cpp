@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace Theme {
 
@@ -68,6 +69,13 @@ QFont digits(TextStyle style) {
     digits.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("DejaVu Sans Mono")});
     digits.setStyleHint(QFont::Monospace);
     return digits;
+}
+
+void paintSurface(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette surface = widget->palette();
+    surface.setColor(QPalette::Window, colour);
+    widget->setPalette(surface);
 }
 
 QString css(const QColor& color) {

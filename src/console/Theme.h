@@ -4,6 +4,7 @@
 #include <QFont>
 
 class QApplication;
+class QWidget;
 
 // The console's colours and text styles; every region paints with these.
 namespace Theme {
@@ -22,6 +23,9 @@ QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 
 // A text style with digits of one width, for clocks that tick.
 QFont digits(TextStyle style);
+
+// Fills `widget`'s background with `colour` (a region's surface).
+void paintSurface(QWidget* widget, const QColor& colour);
 
 // "#rrggbb" or "rgba(...)" for style sheets.
 QString css(const QColor& color);

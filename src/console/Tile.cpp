@@ -1,6 +1,7 @@
 #include "console/Tile.h"
 
 #include "console/EndChoices.h"
+#include "console/MenuItems.h"
 #include "console/Restyle.h"
 #include "console/SymbolIcon.h"
 #include "console/Theme.h"
@@ -27,21 +28,6 @@ namespace {
 // slide decks fill; until they are here only a PDF deck shows its first page.
 std::optional<QUrl> noSlideCache(const QUrl&) {
     return std::nullopt;
-}
-
-QAction* entry(QMenu* menu, const QString& name, const QString& title, std::function<void()> action) {
-    QAction* made = menu->addAction(title);
-    made->setObjectName(name);
-    QObject::connect(made, &QAction::triggered, menu, [action = std::move(action)] { action(); });
-    return made;
-}
-
-// An entry whose operation belongs to a tool that is built later: listed, never chosen.
-QAction* laterEntry(QMenu* menu, const QString& name, const QString& title) {
-    QAction* made = menu->addAction(title);
-    made->setObjectName(name);
-    made->setEnabled(false);
-    return made;
 }
 
 QLabel* line(QWidget* parent, const QString& name, Theme::TextStyle style, QFont::Weight weight = QFont::Normal) {
@@ -180,26 +166,28 @@ QMenu* Tile::menu() {
     }
     const Clip clip = clip_;
     Desk& desk = desk_;
-    entry(menu, QStringLiteral("appendCue"), QStringLiteral("加入本场流程"), [&desk, clip] { desk.appendCue(clip); });
-    laterEntry(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"));
-    if (shelf == Shelf::slides) laterEntry(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
-    if (shelf == Shelf::web) laterEntry(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"));
+    menuItem(menu, QStringLiteral("appendCue"), QStringLiteral("加入本场流程"),
+             [&desk, clip] { desk.appendCue(clip); });
+    laterMenuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"));
+    if (shelf == Shelf::slides) laterMenuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
+    if (shelf == Shelf::web) laterMenuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"));
     if (shelf == Shelf::cut && desk_.lastCut->contains(clip_.id))
-        laterEntry(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"));
+        laterMenuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"));
     if (shelf == Shelf::cut)
-        entry(menu, QStringLiteral("pickReplacement"), QStringLiteral("原位替换成片…"),
-              [&desk, clip] { desk.pickReplacement(clip); });
+        menuItem(menu, QStringLiteral("pickReplacement"), QStringLiteral("原位替换成片…"),
+                 [&desk, clip] { desk.pickReplacement(clip); });
     if (kind(clip_.url) == Kind::image)
-        entry(menu, QStringLiteral("setHome"), QStringLiteral("设为项目主画面"), [&desk, clip] { desk.setHome(clip); });
+        menuItem(menu, QStringLiteral("setHome"), QStringLiteral("设为项目主画面"),
+                 [&desk, clip] { desk.setHome(clip); });
     const QList<Clip> items = desk_.project().items(shelf);
-    entry(menu, QStringLiteral("moveBack"), QStringLiteral("向前移一位"), [&desk, clip] {
+    menuItem(menu, QStringLiteral("moveBack"), QStringLiteral("向前移一位"), [&desk, clip] {
         desk.move(clip, -1);
     })->setEnabled(items.isEmpty() || items.first().id != clip_.id);
-    entry(menu, QStringLiteral("moveForward"), QStringLiteral("向后移一位"), [&desk, clip] {
+    menuItem(menu, QStringLiteral("moveForward"), QStringLiteral("向后移一位"), [&desk, clip] {
         desk.move(clip, 1);
     })->setEnabled(items.isEmpty() || items.last().id != clip_.id);
-    entry(menu, QStringLiteral("removeClip"), QStringLiteral("从本项目移除"),
-          [&desk, id = clip_.id] { desk.remove(QSet<QUuid>{id}); });
+    menuItem(menu, QStringLiteral("removeClip"), QStringLiteral("从本项目移除"),
+             [&desk, id = clip_.id] { desk.remove(QSet<QUuid>{id}); });
     return menu;
 }
 

@@ -36,10 +36,7 @@ QString switchStyle() {
 TransportBar::TransportBar(Console& console, QWidget* parent)
     : QWidget(parent), console_(console), desk_(console.desk()) {
     setObjectName(QStringLiteral("footer"));
-    setAutoFillBackground(true);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Theme::deskPanel());
-    setPalette(surface);
+    Theme::paintSurface(this, Theme::deskPanel());
 
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(18, 9, 18, 9);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+// A menu command found by its object name, as the tests and the operator's
+// muscle memory find it.
+QAction* menuItem(QMenu* menu, const QString& name, const QString& title, std::function<void()> action);
+// A command of a tool that is built later: listed, never chosen.
+QAction* laterMenuItem(QMenu* menu, const QString& name, const QString& title);
