@@ -88,7 +88,8 @@ class Desk final : public QObject {
     Clock& clock_;
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
-    ClockTask checkTimer_;  // the timer of `playbackCheck`
+    ClockTask checkTimer_;            // the timer of `playbackCheck`
+    bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
 
   public:
     Preferences& defaults;
@@ -145,7 +146,7 @@ class Desk final : public QObject {
 
     // Inner state: only the controller's operations and the guest window touch it.
     std::optional<ProjectorDisplay> audienceDisplay;  // the display of the open guest window, as picked
-    std::unique_ptr<GuestOutput> output;  // the guest window while it is open
+    std::unique_ptr<GuestOutput> output;              // the guest window while it is open
     QMetaObject::Connection status;
     std::optional<QUuid> pendingClip;
     ClockTask imageTimer;

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* resumeKey = "resume22";
@@ -128,10 +130,19 @@ void Desk::remember() {
         raffleShow.get() ? raffleShow->value().roundID : std::nullopt);
     try {
         defaults.setValue(resumeKey, json::dump(point.toJson()));
-        defaults.sync();
     } catch (const JsonEncodingError&) {
-        // The previous point stays.
+        return;  // the previous point stays
     }
+    // A commit remembers before the guest screen paints the cut, and writing
+    // the store to disk takes milliseconds: it follows on the next turn, once.
+    if (std::exchange(resumeWriteQueued_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resumeWriteQueued_ = false;
+            defaults.sync();
+        },
+        Qt::QueuedConnection);
 }
 
 void Desk::restorePoint() {

@@ -50,10 +50,14 @@ class MemoryPreferences final : public Preferences {
     QVariant value(const QString& key) const override { return values_.value(key); }
     void setValue(const QString& key, const QVariant& value) override { values_.insert(key, value); }
     void remove(const QString& key) override { values_.remove(key); }
-    bool sync() override { return !failSync; }
+    bool sync() override {
+        ++syncs;
+        return !failSync;
+    }
     bool isStandard() const override { return false; }
 
     bool failSync = false;
+    int syncs = 0;  // writes to disk asked for
 
   private:
     QHash<QString, QVariant> values_;

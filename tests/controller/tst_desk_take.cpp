@@ -55,10 +55,21 @@ class DeskTakeTest : public QObject {
         const Clip clip = rig.add(Clip{.url = photo(rig, "a.png"), .end = EndMode::hold});
         const Clip other = rig.add(Clip{.url = photo(rig, "b.png")});
         desk.staged = Target{.project = rig.projectID(), .clip = clip, .cue = cue};
+        // The store goes to disk after the views' redraw of the commit (queued
+        // as the clip goes live, like the guest picture's), never before it.
+        int syncsAtCommit = -1, syncsAtRedraw = -1;
+        connect(&desk, &Desk::changed, this, [&] {
+            if (syncsAtCommit >= 0 || desk.liveID.get() != clip.id) return;
+            syncsAtCommit = rig.defaults.syncs;
+            QMetaObject::invokeMethod(
+                this, [&] { syncsAtRedraw = rig.defaults.syncs; }, Qt::QueuedConnection);
+        });
         desk.play(clip, rig.projectID(), PlayOptions{.cue = cue});
         QVERIFY(desk.taking.get());
         QVERIFY(!desk.liveID.get());  // nothing changes on screen while it loads
         QTRY_COMPARE(desk.liveID.get(), std::optional(clip.id));
+        QTRY_COMPARE(rig.defaults.syncs, syncsAtCommit + 1);
+        QCOMPARE(syncsAtRedraw, syncsAtCommit);
         QVERIFY(!desk.taking.get() && !desk.pending());
         QCOMPARE(desk.still->pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(desk.activeCue->value().id, cue.id);
