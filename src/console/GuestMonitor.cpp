@@ -132,7 +132,7 @@ void GuestMonitor::refresh() {
     if (media_ == MonitorMedia::still && live) {
         const PhotoFit fit = liveProject ? liveProject->fit(*live) : PhotoFit::fit;
         const bool blur = liveProject && blursBackdrop(live->shelf(), liveProject->blurFill);
-        if (still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()))) still_->update();
+        still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()));
     }
     if (media_ == MonitorMedia::video && live) video_->bind(desk_.monitorItem, desk_.videoTransform, live->layout);
     idle_->setVisible(!live && !desk_.raffleShow.get());
