@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "output/MediaFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,22 +13,14 @@ inline bool makeMovie(const QString& path, const QString& colour, double seconds
     const QString video = colour == QLatin1String("testsrc2")
                               ? QStringLiteral("testsrc2=s=%1:r=30:d=%2").arg(size).arg(seconds)
                               : QStringLiteral("color=c=%1:s=%2:r=30:d=%3").arg(colour, size).arg(seconds);
-    QStringList args{"-y", "-loglevel", "error", "-f", "lavfi", "-i", video};
+    QStringList args{"-f", "lavfi", "-i", video};
     if (sound)
         args << "-f"
              << "lavfi"
              << "-i" << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
     // An HD picture is converted and tagged as BT.709, as a camera's would be;
     // untagged, ffmpeg would convert it with BT.601 and a player read it as BT.709.
-    if (size.section('x', 1).toInt() > 576)
-        args << "-vf"
-             << "scale=out_color_matrix=bt709:out_range=tv"
-             << "-colorspace"
-             << "bt709"
-             << "-color_primaries"
-             << "bt709"
-             << "-color_trc"
-             << "bt709";
+    if (size.section('x', 1).toInt() > 576) args << media_files::bt709();
     args << "-c:v"
          << "libx264"
          << "-pix_fmt"
@@ -38,8 +31,5 @@ inline bool makeMovie(const QString& path, const QString& colour, double seconds
         args << "-c:a"
              << "aac"
              << "-shortest";
-    args << path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return media_files::ffmpeg(args << path);
 }

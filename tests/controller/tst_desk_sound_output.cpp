@@ -6,18 +6,15 @@
 #include "platform/Dialogs.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
+#include "ToolRun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 QString pactl(const QStringList& args) {
-    QProcess process;
-    process.start("pactl", args);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(runTool("pactl", args, 10000).output);
 }
 
 // The names of the sinks that hold a playing stream right now.

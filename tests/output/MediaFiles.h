@@ -3,10 +3,11 @@
 // Test material made at run time: movies through ffmpeg, photos through Qt,
 // with the few bytes Qt cannot write (an EXIF orientation) added by hand.
 
+#include "ToolRun.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,21 @@ namespace media_files {
 
 // Runs ffmpeg quietly with `arguments` after the common options; true on success.
 inline bool ffmpeg(const QStringList& arguments) {
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return runTool("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments, 120000).succeeded;
+}
+
+// Converts to and tags BT.709 in limited range, as cameras and editors deliver HD.
+inline QStringList bt709(const QString& filters = QString()) {
+    return {"-vf",
+            QStringLiteral("scale=out_color_matrix=bt709:out_range=tv") + (filters.isEmpty() ? "" : "," + filters),
+            "-colorspace",
+            "bt709",
+            "-color_primaries",
+            "bt709",
+            "-color_trc",
+            "bt709",
+            "-color_range",
+            "tv"};
 }
 
 // A 64 by 32 movie whose frames are luma levels of 16 plus 3 times the frame number

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ToolRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 
 // What the X server shows in `area` of its root window, read with
 // ImageMagick's import: the real screen, video pictures included.
 inline QImage screenshot(const QRect& area) {
-    QProcess import;
-    import.start("import", {"-window", "root", "png:-"});
-    if (!import.waitForFinished(20000)) return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG").copy(area).convertToFormat(QImage::Format_RGB32);
+    const ToolRun import = runTool("import", {"-window", "root", "png:-"}, 20000);
+    if (!import.succeeded) return {};
+    return QImage::fromData(import.output, "PNG").copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 // Channels within `tolerance` levels of each other.

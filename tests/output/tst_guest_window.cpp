@@ -5,15 +5,12 @@
 #include "output/Screenshot.h"
 #include "output/VideoSurface.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
 void xrandr(const QStringList& arguments) {
-    QProcess process;
-    process.start("xrandr", arguments);
-    process.waitForFinished();
+    runTool("xrandr", arguments);
 }
 
 // 75% colour bars, as a test pattern has them.
@@ -28,36 +25,9 @@ bool makeBars(const QString& directory, const QString& name) {
         for (int y = 0; y < 1080; ++y) image.setPixelColor(x, y, bars[x / width]);
     const QString still = directory + "/bars.png";
     if (!image.save(still)) return false;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-y",
-                            "-loglevel",
-                            "error",
-                            "-loop",
-                            "1",
-                            "-framerate",
-                            "30",
-                            "-t",
-                            "3",
-                            "-i",
-                            still,
-                            "-vf",
-                            "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
-                            "-colorspace",
-                            "bt709",
-                            "-color_primaries",
-                            "bt709",
-                            "-color_trc",
-                            "bt709",
-                            "-color_range",
-                            "tv",
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "ultrafast",
-                            "-qp",
-                            "0",
-                            directory + "/" + name});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return media_files::ffmpeg(
+        QStringList{"-loop", "1", "-framerate", "30", "-t", "3", "-i", still} + media_files::bt709("format=yuv420p") +
+        QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", directory + "/" + name});
 }
 
 QColor centreOf(const QImage& image) {

@@ -70,9 +70,7 @@ class PhotoStoreTest : public QObject {
 
     void anAnimatedStillKeepsItsBytesButAnAlbumPhotoTakesItsFirstImage() {
         const QString file = path("anim.gif");
-        QProcess convert;
-        convert.start("convert", {"-delay", "10", "-size", "16x16", "xc:red", "xc:blue", file});
-        QVERIFY(convert.waitForFinished() && convert.exitCode() == 0);
+        QVERIFY(runTool("convert", {"-delay", "10", "-size", "16x16", "xc:red", "xc:blue", file}).succeeded);
         PhotoStore store;
         const PhotoPtr still = take(store.image(url(file), false));
         QVERIFY(still && still->original && !still->pixels);

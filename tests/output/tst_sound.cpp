@@ -2,6 +2,7 @@
 #include "output/SoundProbe.h"
 #include "output/SoundRoute.h"
 #include "platform/Clock.h"
+#include "ToolRun.h"
 
 #include <QMediaDevices>
 #include <QtTest>
@@ -11,12 +12,7 @@
 class SoundTest : public QObject {
     Q_OBJECT
 
-    static QString pactl(const QStringList& arguments) {
-        QProcess process;
-        process.start("pactl", arguments);
-        process.waitForFinished();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    static QString pactl(const QStringList& arguments) { return runTool("pactl", arguments).text(); }
     static QAudioDevice output(const QByteArray& id) {
         for (const QAudioDevice& device : QMediaDevices::audioOutputs())
             if (device.id() == id) return device;

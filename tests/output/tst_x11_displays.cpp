@@ -1,5 +1,6 @@
 #include "output/DisplayLayout.h"
 #include "platform/X11Displays.h"
+#include "ToolRun.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,10 +13,7 @@ class X11DisplaysTest : public QObject {
     Q_OBJECT
 
     static QString xrandr(const QStringList& arguments) {
-        QProcess process;
-        process.start("xrandr", arguments);
-        process.waitForFinished();
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return QString::fromUtf8(runTool("xrandr", arguments).output);
     }
     // The server replaces no monitor in place: it goes first.
     static void placeGuest(const QString& origin) {
