@@ -1,3 +1,4 @@
+#include "BenchFigures.h"
 #include "console/AssetGrid.h"
 #include "console/ConsoleRig.h"
 #include "console/Tile.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         const double shown = redraw();
         auto* grid = rig.find<AssetGrid>("assets");
         const QList<Tile*> tiles = grid->tiles();
-        const bool covered = QTest::qWaitFor(
+        const bool covered = waitFor(
             [&] { return std::all_of(tiles.begin(), tiles.end(), [](Tile* t) { return t->thumb().has_value(); }); },
             120000);
         const double covers = timer.nsecsElapsed() / 1e6;

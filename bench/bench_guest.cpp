@@ -3,6 +3,7 @@
 // it, and whether any paint between two items (or after a video's end) is
 // black or belongs to neither item. Every paint of the guest picture is read
 // back from the window's backing store at the centre of GUEST.
+#include "BenchFigures.h"
 #include "controller/MovieMaker.h"
 #include "library/Kind.h"
 #include "output/GuestRig.h"
@@ -10,12 +11,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -31,30 +29,6 @@ struct Item {
 bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
            std::abs(a.blue() - b.blue()) <= 12;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs the event loop until `done` or `ms` have passed. Not QTest's waits:
-// they sleep 10 ms between turns, which would be measured as latency.
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    poll.start(1);
-    if (!done()) loop.exec();
-    return done();
-}
-
-void spin(int ms) {
-    waitFor([] { return false; }, ms);
 }
 
 struct Transition {

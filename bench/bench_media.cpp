@@ -2,6 +2,7 @@
 // cache, a 1080p movie prepared cold and cached, and frame grabs at its
 // start, middle and 0.1 s before its end. Medians of several runs, in ms.
 
+#include "BenchFigures.h"
 #include "output/MovieStore.h"
 #include "output/PhotoStore.h"
 
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr int runs = 9;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char* what, std::vector<double> values) {
     std::printf("%-46s median %8.2f ms   min %8.2f ms   max %8.2f ms\n", what, median(values),

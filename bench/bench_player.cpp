@@ -4,6 +4,7 @@
 // stall of the event loop around the cut (the retirement of the outgoing
 // pipeline included); and the first cut of a fresh process, with and without
 // the start-up warm-up.
+#include "BenchFigures.h"
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"
 #include "controller/PlayerWarmUp.h"
@@ -20,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void waitUntil(const std::function<bool()>& ready, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!ready() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void spin(int ms) {
-    waitUntil([] { return false; }, ms);
-}
 
 struct Figures {
     std::vector<double> preroll, blocked, firstPicture, firstMoving, stall, retireStall;
@@ -78,7 +64,7 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
         const double prerollAt = clockMs.nsecsElapsed() / 1e6;
         player.preroll(next);
         f.preroll.push_back(clockMs.nsecsElapsed() / 1e6 - prerollAt);
-        waitUntil([&] { return player.isPrerolled(next); }, 5000);
+        waitFor([&] { return player.isPrerolled(next); }, 5000);
         spin(100);
         images = 0;
         pictureAt = movingAt = -1;
@@ -106,7 +92,7 @@ int firstCut(bool warm, const QString& clip) {
     MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
     if (warm) {
         warmUp(player);
-        waitUntil([&] { return player.isPrerolled(MediaSource{warmUpClip(), false}); }, 5000);
+        waitFor([&] { return player.isPrerolled(MediaSource{warmUpClip(), false}); }, 5000);
     }
     QElapsedTimer t;
     double pictureAt = -1, movingAt = -1;
@@ -115,7 +101,7 @@ int firstCut(bool warm, const QString& clip) {
     t.start();
     player.install(MediaSource{QUrl::fromLocalFile(clip), false});
     player.play();
-    waitUntil([&] { return movingAt >= 0; }, 5000);
+    waitFor([&] { return movingAt >= 0; }, 5000);
     std::printf("%.1f %.1f\n", pictureAt, movingAt);
     return 0;
 }

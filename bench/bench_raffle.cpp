@@ -1,10 +1,10 @@
 // Prints how long the raffle's heaviest operations take on a full roster.
 
+#include "BenchFigures.h"
 #include "raffle/DrawError.h"
 #include "raffle/Raffle.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -14,14 +14,9 @@ namespace {
 // Median and fastest of `runs` timings, in milliseconds.
 void report(const char* what, int runs, const std::function<void()>& operation) {
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto started = std::chrono::steady_clock::now();
-        operation();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-58s median %8.3f ms   fastest %8.3f ms   (%d runs)\n", what, times[times.size() / 2], times.front(),
-                runs);
+    for (int run = 0; run < runs; ++run) times.push_back(timeMs(operation));
+    std::printf("%-58s median %8.3f ms   fastest %8.3f ms   (%d runs)\n", what, median(times),
+                *std::min_element(times.begin(), times.end()), runs);
 }
 
 }  // namespace
