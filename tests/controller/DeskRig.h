@@ -4,6 +4,7 @@
 #include "controller/DeskFakes.h"
 #include "controller/FakeGuestOutput.h"
 #include "controller/FakeMediaPipeline.h"
+#include "controller/SelectedProject.h"
 #include "library/ClipLists.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
@@ -97,13 +98,7 @@ struct DeskRig {
     }
 
     // Adds a clip to the selected project and returns it.
-    Clip add(Clip clip) {
-        desk->library.modify([&](LibraryState& state) {
-            for (Project& p : state.projects)
-                if (p.id == state.selected) p.clips.append(clip);
-        });
-        return clip;
-    }
+    Clip add(Clip clip) { return addToSelectedProject(*desk, std::move(clip)); }
     QUuid projectID() const { return desk->project().id; }
 
     FakeMediaPipeline& livePipeline() { return *pipelines[desk->player.livePipeline()]; }

@@ -3,6 +3,7 @@
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
 #include "controller/QtMediaPipeline.h"
+#include "controller/SelectedProject.h"
 #include "output/ProjectionWindow.h"
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
@@ -56,13 +57,7 @@ struct GuestRig {
         return QTest::qWaitFor([&] { return !desk->preparingScreen && window() && window()->isVisible(); }, 10000);
     }
 
-    Clip add(Clip clip) {
-        desk->library.modify([&](LibraryState& state) {
-            for (Project& p : state.projects)
-                if (p.id == state.selected) p.clips.append(clip);
-        });
-        return clip;
-    }
+    Clip add(Clip clip) { return addToSelectedProject(*desk, std::move(clip)); }
     QUuid projectID() const { return desk->project().id; }
 
     // Cuts `clip` and waits until it is live.
