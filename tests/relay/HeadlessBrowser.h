@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <signal.h>
@@ -121,7 +123,19 @@ public:
 
     QJsonObject call(const QString& method, const QJsonObject& params, int timeoutMs = 10000) {
         const int id = post(method, params);
-        if (!QTest::qWaitFor([&] { return replies_.contains(id); }, timeoutMs)) return {};
+        // Woken by the reply itself: QTest::qWaitFor's 10 ms naps would swamp the timings.
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(&devtools_, &QWebSocket::textMessageReceived, &loop,
+                [&] {
+                    if (replies_.contains(id)) loop.quit();
+                },
+                Qt::QueuedConnection);
+        timeout.start(timeoutMs);
+        if (!replies_.contains(id)) loop.exec();
+        if (!replies_.contains(id)) return {};
         return replies_.take(id).value(QLatin1String("result")).toObject();
     }
 

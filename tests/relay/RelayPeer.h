@@ -3,17 +3,23 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
 
 #include <memory>
+#include <optional>
 
 // A scripted relay peer: a websocket that keeps every frame it receives and how it was closed.
 class RelayPeer : public QObject {
 public:
-    explicit RelayPeer(const QUrl& url, const QByteArray& realIp = {}) {
+    explicit RelayPeer(const QUrl& url, const QByteArray& realIp = {},
+                       const std::optional<QSslConfiguration>& tls = std::nullopt) {
         socket_.setMaxAllowedIncomingMessageSize(1 << 24);
+        if (tls) socket_.setSslConfiguration(*tls);
         connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& frame) { frames.append(frame); });
         connect(&socket_, &QWebSocket::disconnected, this, [this] {
             closed = true;
@@ -36,11 +42,12 @@ public:
     void close() { socket_.close(); }
     void abort() { socket_.abort(); }
 
+    // Event-driven waits: QTest::qWaitFor sleeps in 10 ms steps, which would swamp a round trip.
     bool waitFrames(int count, int timeoutMs = 5000) {
-        return QTest::qWaitFor([&] { return frames.size() >= count; }, timeoutMs);
+        return waitUntil([&] { return frames.size() >= count; }, timeoutMs);
     }
     bool waitClosed(int timeoutMs = 5000) {
-        return QTest::qWaitFor([this] { return closed; }, timeoutMs);
+        return waitUntil([this] { return closed; }, timeoutMs);
     }
     // The next relay op after `from`, as a JSON object; empty when none came in time.
     QJsonObject op(int index, int timeoutMs = 5000) {
@@ -54,6 +61,23 @@ public:
     int closeCode = 0;
 
 private:
+    template <typename Condition>
+    bool waitUntil(Condition done, int timeoutMs) {
+        if (done()) return true;
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto check = [&] {
+            if (done()) loop.quit();
+        };
+        connect(&socket_, &QWebSocket::textMessageReceived, &loop, check, Qt::QueuedConnection);
+        connect(&socket_, &QWebSocket::disconnected, &loop, check, Qt::QueuedConnection);
+        timeout.start(timeoutMs);
+        loop.exec();
+        return done();
+    }
+
     QWebSocket socket_;
 };
 
@@ -73,8 +97,9 @@ struct Pairing {
 };
 
 // A peer that has said its hello.
-inline std::unique_ptr<RelayPeer> joined(const QUrl& url, const QJsonObject& hello) {
-    auto peer = std::make_unique<RelayPeer>(url);
+inline std::unique_ptr<RelayPeer> joined(const QUrl& url, const QJsonObject& hello,
+                                         const std::optional<QSslConfiguration>& tls = std::nullopt) {
+    auto peer = std::make_unique<RelayPeer>(url, QByteArray(), tls);
     if (peer->waitConnected()) peer->sendJson(hello);
     return peer;
 }
