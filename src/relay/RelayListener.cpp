@@ -39,6 +39,8 @@ bool RelayListener::listen(QString* error) {
 
 void RelayListener::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        // Small state messages must not wait behind a picture for an acknowledgement (Nagle).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Pending pending;
         pending.fromLoopback = socket->peerAddress().isLoopback();
         // Behind the proxy every peer is loopback; its client is known only from the head.

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QWebSocket>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,12 @@ public:
                        const std::optional<QSslConfiguration>& tls = std::nullopt) {
         socket_.setMaxAllowedIncomingMessageSize(1 << 24);
         if (tls) socket_.setSslConfiguration(*tls);
-        connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& frame) { frames.append(frame); });
+        connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& frame) {
+            if (onFrame)
+                onFrame(frame);
+            else
+                frames.append(frame);
+        });
         connect(&socket_, &QWebSocket::disconnected, this, [this] {
             closed = true;
             closeCode = socket_.closeCode();
@@ -49,14 +55,15 @@ public:
     bool waitClosed(int timeoutMs = 5000) {
         return waitUntil([this] { return closed; }, timeoutMs);
     }
-    // The next relay op after `from`, as a JSON object; empty when none came in time.
+    // Received frame `index` as a JSON object; empty when it did not come in time.
     QJsonObject op(int index, int timeoutMs = 5000) {
         if (!waitFrames(index + 1, timeoutMs)) return {};
         return QJsonDocument::fromJson(frames.at(index).toUtf8()).object();
     }
-    QString opName(int index) { return op(index).value(QLatin1String("op")).toString(); }
+    QString opName(int index, int timeoutMs = 5000) { return op(index, timeoutMs).value(QLatin1String("op")).toString(); }
 
     QStringList frames;
+    std::function<void(const QString&)> onFrame;  // when set, frames go here and are not kept
     bool closed = false;
     int closeCode = 0;
 

@@ -27,6 +27,7 @@ public:
     ~RelayProcess() { stop(); }
 
     quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
     QString origin() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     QUrl socketUrl() const { return QUrl(QStringLiteral("ws://%1/pellora-remote/ws").arg(origin())); }
 

@@ -3,6 +3,8 @@
 #include "relay/RelayPeer.h"
 #include "relay/RelayProcess.h"
 
+#include <QTcpSocket>
+
 namespace {
 
 const QString tabA = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
@@ -27,6 +29,36 @@ struct LinkedRoom {
     QString tag;
     bool ready = false;
     bool linked = false;
+};
+
+
+// A phone that reads nothing once its hello is out, so everything sent to it piles up at the relay.
+class StalledPhone {
+public:
+    StalledPhone(quint16 port, const QJsonObject& hello) {
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket_.waitForConnected(5000)) return;
+        socket_.write("GET /pellora-remote/ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                      "Sec-WebSocket-Version: 13\r\n\r\n");
+        QByteArray reply;
+        while (!reply.contains("\r\n\r\n") && socket_.waitForReadyRead(5000)) reply += socket_.readAll();
+        upgraded_ = reply.startsWith("HTTP/1.1 101");
+        socket_.setReadBufferSize(1024);
+        // A client frame is masked: FIN + text, 16-bit length, mask key, masked payload.
+        const QByteArray payload = QJsonDocument(hello).toJson(QJsonDocument::Compact);
+        const QByteArray mask("\x11\x22\x33\x44", 4);
+        QByteArray frame("\x81\xfe", 2);
+        frame.append(char(payload.size() >> 8)).append(char(payload.size() & 0xff)).append(mask);
+        for (qsizetype i = 0; i < payload.size(); ++i) frame.append(char(payload[i] ^ mask[i % 4]));
+        socket_.write(frame);
+        socket_.flush();
+    }
+    bool upgraded() const { return upgraded_; }
+
+private:
+    QTcpSocket socket_;
+    bool upgraded_ = false;
 };
 
 }  // namespace
@@ -218,6 +250,24 @@ private slots:
             // The other side hears that its peer left, and never the frame.
             QCOMPARE(receiver.opName(before), QStringLiteral("away"));
         }
+    }
+
+    // A phone that stops reading is cut off once 4 MiB wait for it, and the desk hears it went away.
+    void dropsAPeerThatFallsBehind() {
+        Pairing pairing;
+        auto host = joined(relay.socketUrl(), pairing.hostHello(true));
+        QCOMPARE(host->opName(0), QStringLiteral("ready"));
+        StalledPhone phone(relay.port(), pairing.phoneHello(tabA));
+        QVERIFY(phone.upgraded());
+        QCOMPARE(host->opName(1), QStringLiteral("linked"));
+        const QString picture = envelope(186705);
+        for (int i = 0; i < 120 && host->frames.size() < 3; ++i) {
+            host->send(picture);
+            QTest::qWait(5);
+        }
+        QCOMPARE(host->opName(2, 10000), QStringLiteral("away"));
+        QVERIFY(!host->closed);
+        QTRY_VERIFY(relay.log().contains(QLatin1String("fell")));
     }
 
     void endClosesTheRoom() {
