@@ -67,8 +67,7 @@ std::vector<BenchRoom> openRooms(const RelayProcess& relay, int count) {
     std::vector<BenchRoom> rooms(count);
     for (BenchRoom& room : rooms) room.host = joined(relay.socketUrl(), room.pairing.hostHello(true));
     for (BenchRoom& room : rooms) room.host->waitFrames(1);
-    for (BenchRoom& room : rooms)
-        room.phone = joined(relay.socketUrl(), room.pairing.phoneHello(Pairing::newId()));
+    for (BenchRoom& room : rooms) room.phone = joined(relay.socketUrl(), room.pairing.phoneHello(Pairing::newId()));
     for (BenchRoom& room : rooms) room.host->waitFrames(2);
     return rooms;
 }
@@ -107,7 +106,8 @@ struct LoadShare {
             RelayPeer* host = room.host.get();
             RelayPeer* phone = room.phone.get();
             phone->onFrame = [this](const QString& frame) {
-                if (frame.startsWith(QLatin1Char('!'))) (frame.size() > 10000 ? pictures : states).push_back(latencyMs(frame));
+                if (frame.startsWith(QLatin1Char('!')))
+                    (frame.size() > 10000 ? pictures : states).push_back(latencyMs(frame));
             };
             host->onFrame = [](const QString&) {};
             // Every third tick of the desk is a picture: two state messages and one picture a second.
@@ -145,7 +145,8 @@ void underLoad(const RelayProcess& relay, int count, int seconds, int threads) {
     std::vector<std::unique_ptr<QObject>> contexts;
     const auto inEach = [&](const std::function<void(LoadShare&)>& work) {
         for (size_t i = 0; i < shares.size(); ++i)
-            QMetaObject::invokeMethod(contexts[i].get(), [&, i] { work(*shares[i]); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                contexts[i].get(), [&, i] { work(*shares[i]); }, Qt::BlockingQueuedConnection);
     };
     for (int i = 0; i < threads; ++i) {
         workers.push_back(std::make_unique<QThread>());
@@ -177,14 +178,16 @@ void underLoad(const RelayProcess& relay, int count, int seconds, int threads) {
         pictures.insert(pictures.end(), share.pictures.begin(), share.pictures.end());
     });
     for (size_t i = 0; i < workers.size(); ++i) {
-        QMetaObject::invokeMethod(contexts[i].get(), [&, i] { contexts[i].reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            contexts[i].get(), [&, i] { contexts[i].reset(); }, Qt::BlockingQueuedConnection);
         workers[i]->quit();
         workers[i]->wait();
     }
-    std::printf("%4d rooms: relay CPU %5.1f %% of a core, memory %5.1f KiB a room;"
-                " state p50 %.2f ms p99 %.2f ms (%zu), picture p50 %.2f ms p99 %.2f ms (%zu)\n",
-                count, cpu * 100, double(after - before) / count, percentile(states, 0.5), percentile(states, 0.99),
-                states.size(), percentile(pictures, 0.5), percentile(pictures, 0.99), pictures.size());
+    std::printf(
+        "%4d rooms: relay CPU %5.1f %% of a core, memory %5.1f KiB a room;"
+        " state p50 %.2f ms p99 %.2f ms (%zu), picture p50 %.2f ms p99 %.2f ms (%zu)\n",
+        count, cpu * 100, double(after - before) / count, percentile(states, 0.5), percentile(states, 0.99),
+        states.size(), percentile(pictures, 0.5), percentile(pictures, 0.99), pictures.size());
     std::fflush(stdout);
     spin(500);
 }

@@ -22,8 +22,7 @@ std::optional<HttpHead> HttpHead::parse(const QByteArray& head) {
         if (line.endsWith('\r')) line.chop(1);
     if (lines.isEmpty()) return std::nullopt;
     const QList<QByteArray> request = lines.first().split(' ');
-    if (request.size() != 3 || request[0].isEmpty() || !request[1].startsWith('/') ||
-        !request[2].startsWith("HTTP/1."))
+    if (request.size() != 3 || request[0].isEmpty() || !request[1].startsWith('/') || !request[2].startsWith("HTTP/1."))
         return std::nullopt;
     HttpHead parsed;
     parsed.method = request[0];

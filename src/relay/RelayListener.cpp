@@ -47,7 +47,8 @@ void RelayListener::accept() {
         if (!pending.fromLoopback) {
             pending.client = socket->peerAddress().toString();
             if (!budget_.take(pending.client)) {
-                RelayLog::line(QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
+                RelayLog::line(
+                    QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -86,7 +87,8 @@ void RelayListener::readHead(QTcpSocket* socket) {
                          : socket->peerAddress().toString();
         if (!budget_.take(it->client)) {
             it->client.clear();
-            RelayLog::line(QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
+            RelayLog::line(
+                QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
             answer(socket, "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             return;
         }
@@ -97,9 +99,9 @@ void RelayListener::readHead(QTcpSocket* socket) {
     }
     const PageFiles::Response response = PageFiles::respond(*head);
     // Path only: a query is never logged, and a fragment never reaches a server.
-    RelayLog::line(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(head->method),
-                                                  QString::fromLatin1(head->path.left(80)),
-                                                  QString::number(response.status)));
+    RelayLog::line(QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromLatin1(head->method), QString::fromLatin1(head->path.left(80)),
+                            QString::number(response.status)));
     answer(socket, response.bytes);
 }
 

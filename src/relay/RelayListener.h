@@ -16,14 +16,14 @@ class QTcpSocket;
 // HEAD under "/orvane-remote/" gets the phone page, anything else 404.
 class RelayListener : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit RelayListener(const RelaySettings& settings, QObject* parent = nullptr);
 
     bool listen(QString* error);
     QHostAddress address() const { return server_.serverAddress(); }
     quint16 port() const { return server_.serverPort(); }
 
-private:
+  private:
     struct Pending {
         QString client;  // counted against the client's budget once known
         bool fromLoopback = false;

@@ -7,9 +7,9 @@
 namespace RelayLog {
 
 void line(const QString& text) {
-    const QByteArray bytes = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
-                              text + QLatin1Char('\n'))
-                                 .toUtf8();
+    const QByteArray bytes =
+        (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + text + QLatin1Char('\n'))
+            .toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

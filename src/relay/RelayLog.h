@@ -9,6 +9,8 @@ namespace RelayLog {
 void line(const QString& text);
 
 // The short form of a room id that the log may show.
-inline QString room(const QString& id) { return id.left(6); }
+inline QString room(const QString& id) {
+    return id.left(6);
+}
 
 }  // namespace RelayLog

@@ -11,13 +11,13 @@
 namespace {
 
 enum CloseCode : int {
-    replaced = 4000,    // a newer socket of the same peer took its place
-    roomEnded = 4001,   // the host ended the room, or it outlived its limits
-    badHello = 4002,    // no readable hello in time
-    refused = 4003,     // the room exists, but not with these credentials
-    noRoom = 4004,      // no such room
-    relayFull = 4005,   // the room limit is reached
-    phoneBusy = 4009,   // another tab's phone was heard within the quiet time
+    replaced = 4000,   // a newer socket of the same peer took its place
+    roomEnded = 4001,  // the host ended the room, or it outlived its limits
+    badHello = 4002,   // no readable hello in time
+    refused = 4003,    // the room exists, but not with these credentials
+    noRoom = 4004,     // no such room
+    relayFull = 4005,  // the room limit is reached
+    phoneBusy = 4009,  // another tab's phone was heard within the quiet time
 };
 
 constexpr int closeGraceMs = 5000;
@@ -32,7 +32,8 @@ qint64 utf8Bytes(const QString& frame) {
             bytes += 1;
         else if (unit < 0x800)
             bytes += 2;
-        else if (QChar::isHighSurrogate(unit) && i + 1 < frame.size() && QChar::isLowSurrogate(frame.at(i + 1).unicode())) {
+        else if (QChar::isHighSurrogate(unit) && i + 1 < frame.size() &&
+                 QChar::isLowSurrogate(frame.at(i + 1).unicode())) {
             bytes += 4;
             ++i;
         } else
@@ -64,7 +65,8 @@ void RelayRooms::adopt(QWebSocket* socket, std::function<void()> release) {
     peer.helloDeadline->setSingleShot(true);
     connect(peer.helloDeadline, &QTimer::timeout, this, [this, socket] { dismiss(socket, badHello, "no hello"); });
     peer.helloDeadline->start(int(settings_.helloSeconds * 1000));
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) { received(socket, frame); });
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString& frame) { received(socket, frame); });
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [this, socket] { dismiss(socket, QWebSocketProtocol::CloseCodeDatatypeNotSupported, "text frames only"); });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { gone(socket); });

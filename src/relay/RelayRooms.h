@@ -18,13 +18,13 @@ struct RelayHello;
 // in README.md beside this file.
 class RelayRooms : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit RelayRooms(const RelaySettings& settings, QObject* parent = nullptr);
 
     // Takes over an open websocket; `release` runs once the socket is gone.
     void adopt(QWebSocket* socket, std::function<void()> release);
 
-private:
+  private:
     enum class Role { Unknown, Host, Phone, Leaving };
     struct Peer {
         Role role = Role::Unknown;

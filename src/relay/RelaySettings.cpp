@@ -52,7 +52,8 @@ std::optional<RelaySettings> RelaySettings::fromArguments(const QStringList& arg
         *error = parser.helpText();
         return std::nullopt;
     }
-    if (parser.isSet(QStringLiteral("listen")) && !settings.address.setAddress(parser.value(QStringLiteral("listen")))) {
+    if (parser.isSet(QStringLiteral("listen")) &&
+        !settings.address.setAddress(parser.value(QStringLiteral("listen")))) {
         *error = QStringLiteral("bad value for --listen: %1").arg(parser.value(QStringLiteral("listen")));
         return std::nullopt;
     }

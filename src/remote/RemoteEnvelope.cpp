@@ -11,15 +11,23 @@ namespace {
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
+CipherContext newContext() {
+    return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+}
 
-const unsigned char* bytes(const QByteArray& data) { return reinterpret_cast<const unsigned char*>(data.constData()); }
+const unsigned char* bytes(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
 
-unsigned char* bytes(QByteArray& data) { return reinterpret_cast<unsigned char*>(data.data()); }
+unsigned char* bytes(QByteArray& data) {
+    return reinterpret_cast<unsigned char*>(data.data());
+}
 
 }  // namespace
 
-QByteArray authenticatedData(const char* label, const QString& linkTag) { return QByteArray(label) + linkTag.toUtf8(); }
+QByteArray authenticatedData(const char* label, const QString& linkTag) {
+    return QByteArray(label) + linkTag.toUtf8();
+}
 
 std::optional<QByteArray> seal(const QByteArray& key, const QByteArray& authenticated, const QByteArray& plain) {
     if (key.size() != keyBytes) return std::nullopt;
@@ -65,7 +73,9 @@ std::optional<QByteArray> open(const QByteArray& key, const QByteArray& authenti
     return plain;
 }
 
-QString frame(const QByteArray& box) { return QLatin1Char('!') + QString::fromLatin1(box.toBase64()); }
+QString frame(const QByteArray& box) {
+    return QLatin1Char('!') + QString::fromLatin1(box.toBase64());
+}
 
 std::optional<QByteArray> unframe(QStringView frame) {
     if (!frame.startsWith(QLatin1Char('!'))) return std::nullopt;
@@ -73,8 +83,7 @@ std::optional<QByteArray> unframe(QStringView frame) {
     const QByteArray text = frame.sliced(1).toLatin1();
     auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     // Re-encoding catches what the decoder lets pass: missing padding and stray trailing bits.
-    if (!decoded || decoded.decoded.toBase64() != text)
-        return std::nullopt;
+    if (!decoded || decoded.decoded.toBase64() != text) return std::nullopt;
     if (decoded.decoded.size() < overheadBytes) return std::nullopt;
     return decoded.decoded;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QWebSocket>
@@ -18,7 +18,7 @@
 // Debian's chromium, headless, driven over the DevTools protocol: one page, scripts evaluated in it.
 // The browser gets a private profile and home, and is stopped by its PID.
 class HeadlessBrowser : public QObject {
-public:
+  public:
     explicit HeadlessBrowser(const QStringList& extraFlags = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
@@ -58,7 +58,8 @@ public:
         devtools_.setMaxAllowedIncomingMessageSize(1 << 26);
         connect(&devtools_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-            if (message.contains(QLatin1String("id"))) replies_.insert(message.value(QLatin1String("id")).toInt(), message);
+            if (message.contains(QLatin1String("id")))
+                replies_.insert(message.value(QLatin1String("id")).toInt(), message);
         });
         devtools_.open(browserUrl);
         if (!QTest::qWaitFor([this] { return devtools_.state() == QAbstractSocket::ConnectedState; }, 10000)) {
@@ -128,18 +129,19 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(&devtools_, &QWebSocket::textMessageReceived, &loop,
-                [&] {
-                    if (replies_.contains(id)) loop.quit();
-                },
-                Qt::QueuedConnection);
+        connect(
+            &devtools_, &QWebSocket::textMessageReceived, &loop,
+            [&] {
+                if (replies_.contains(id)) loop.quit();
+            },
+            Qt::QueuedConnection);
         timeout.start(timeoutMs);
         if (!replies_.contains(id)) loop.exec();
         if (!replies_.contains(id)) return {};
         return replies_.take(id).value(QLatin1String("result")).toObject();
     }
 
-private:
+  private:
     QTemporaryDir home_;
     QProcess process_;
     QWebSocket devtools_;

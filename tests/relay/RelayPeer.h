@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -16,7 +16,7 @@
 
 // A scripted relay peer: a websocket that keeps every frame it receives and how it was closed.
 class RelayPeer : public QObject {
-public:
+  public:
     explicit RelayPeer(const QUrl& url, const QByteArray& realIp = {},
                        const std::optional<QSslConfiguration>& tls = std::nullopt) {
         socket_.setMaxAllowedIncomingMessageSize(1 << 24);
@@ -60,14 +60,16 @@ public:
         if (!waitFrames(index + 1, timeoutMs)) return {};
         return QJsonDocument::fromJson(frames.at(index).toUtf8()).object();
     }
-    QString opName(int index, int timeoutMs = 5000) { return op(index, timeoutMs).value(QLatin1String("op")).toString(); }
+    QString opName(int index, int timeoutMs = 5000) {
+        return op(index, timeoutMs).value(QLatin1String("op")).toString();
+    }
 
     QStringList frames;
     std::function<void(const QString&)> onFrame;  // when set, frames go here and are not kept
     bool closed = false;
     int closeCode = 0;
 
-private:
+  private:
     template <typename Condition>
     bool waitUntil(Condition done, int timeoutMs) {
         if (done()) return true;

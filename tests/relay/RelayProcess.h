@@ -9,7 +9,7 @@
 
 // The real relay program on a free 127.0.0.1 port, stopped by its PID when the test is done.
 class RelayProcess {
-public:
+  public:
     explicit RelayProcess(const QStringList& flags = {}) {
         process_.setProgram(QStringLiteral(RELAY_PROGRAM));
         process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + flags);
@@ -47,7 +47,7 @@ public:
         log_ += process_.readAllStandardError();
     }
 
-private:
+  private:
     QProcess process_;
     QByteArray log_;
     quint16 port_ = 0;

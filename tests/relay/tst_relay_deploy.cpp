@@ -16,7 +16,9 @@
 
 namespace {
 
-QString deployFile(const QString& name) { return QStringLiteral(DEPLOY_DIR "/") + name; }
+QString deployFile(const QString& name) {
+    return QStringLiteral(DEPLOY_DIR "/") + name;
+}
 
 QString readText(const QString& path) {
     QFile file(path);
@@ -67,11 +69,12 @@ QString nginxMain(const QString& folder) {
 
 class RelayDeployTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void unitVerifies() {
         QTemporaryDir folder;
         QString unit = readText(deployFile(QStringLiteral("talvik-orvane-relay.service")));
-        QVERIFY(unit.contains(QLatin1String("DynamicUser=yes")) && unit.contains(QLatin1String("ProtectSystem=strict")) &&
+        QVERIFY(unit.contains(QLatin1String("DynamicUser=yes")) &&
+                unit.contains(QLatin1String("ProtectSystem=strict")) &&
                 unit.contains(QLatin1String("NoNewPrivileges=yes")));
         // The unit names the installed program; verify it against the one just built.
         unit.replace(QStringLiteral("/usr/local/bin/talvik-orvane-relay"), QStringLiteral(RELAY_PROGRAM));
@@ -171,7 +174,8 @@ private slots:
         qInfo("round trip through nginx and the relay: median %.2f ms", trips.at(trips.size() / 2));
 
         // Neither nginx nor the relay ever saw more than the page's path.
-        QTRY_VERIFY(readText(dir + "/talvik-orvane-relay.access.log").contains(QLatin1String("GET /orvane-remote/ HTTP/1.1")));
+        QTRY_VERIFY(
+            readText(dir + "/talvik-orvane-relay.access.log").contains(QLatin1String("GET /orvane-remote/ HTTP/1.1")));
         QVERIFY(relay.log().contains(QLatin1String("GET /orvane-remote/ 200")));
     }
 };

@@ -13,7 +13,7 @@ QByteArray get(const QByteArray& target, const QByteArray& method = "GET", const
 
 class RelayHttpTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QVERIFY2(relay.port() != 0, qPrintable(relay.log())); }
 
     void servesThePageWithItsHeaders_data() {
@@ -23,8 +23,8 @@ private slots:
         QTest::newRow("page") << get("/orvane-remote/") << QByteArray("text/html") << QByteArray("talvik-orvane-v1");
         QTest::newRow("page over HTTP/1.0 (as the proxy asks)")
             << get("/orvane-remote/", "GET", "HTTP/1.0") << QByteArray("text/html") << QByteArray("talvik-orvane-v1");
-        QTest::newRow("page with a query") << get("/orvane-remote/?from=qr") << QByteArray("text/html")
-                                           << QByteArray("talvik-orvane-v1");
+        QTest::newRow("page with a query")
+            << get("/orvane-remote/?from=qr") << QByteArray("text/html") << QByteArray("talvik-orvane-v1");
         QTest::newRow("channel") << get("/orvane-remote/channel.js") << QByteArray("text/javascript")
                                  << QByteArray("orvane-phone:");
     }
@@ -56,8 +56,7 @@ private slots:
 
     // Only a plain host name goes into the policy: nothing of a crafted Host header does.
     void policyIgnoresACraftedHost() {
-        const HttpReply reply =
-            exchange(relay.port(), "GET /orvane-remote/ HTTP/1.1\r\nHost: x; script-src *\r\n\r\n");
+        const HttpReply reply = exchange(relay.port(), "GET /orvane-remote/ HTTP/1.1\r\nHost: x; script-src *\r\n\r\n");
         QCOMPARE(reply.statusLine(), QByteArray("HTTP/1.1 200 OK"));
         QVERIFY(!reply.header("Content-Security-Policy").contains("script-src *"));
         QVERIFY(reply.header("Content-Security-Policy").contains("connect-src 'self';"));
@@ -81,8 +80,8 @@ private slots:
     }
 
     void closesOversizedAndSlowHeads() {
-        const HttpReply oversized = exchange(
-            relay.port(), "GET /orvane-remote/ HTTP/1.1\r\nX-Padding: " + QByteArray(9000, 'p') + "\r\n\r\n");
+        const HttpReply oversized =
+            exchange(relay.port(), "GET /orvane-remote/ HTTP/1.1\r\nX-Padding: " + QByteArray(9000, 'p') + "\r\n\r\n");
         QVERIFY(oversized.closed);
         QVERIFY(oversized.raw.isEmpty());
 
@@ -102,7 +101,7 @@ private slots:
         QVERIFY(!relay.log().contains(QLatin1String("8f1e2d3c")));
     }
 
-private:
+  private:
     RelayProcess relay;
 };
 

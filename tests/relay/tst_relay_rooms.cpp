@@ -10,9 +10,13 @@ namespace {
 const QString tabA = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
 const QString tabB = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
 
-QString envelope(int bytes, QChar fill = QLatin1Char('A')) { return QLatin1Char('!') + QString(bytes - 1, fill); }
+QString envelope(int bytes, QChar fill = QLatin1Char('A')) {
+    return QLatin1Char('!') + QString(bytes - 1, fill);
+}
 
-bool isUuid(const QString& text) { return !QUuid::fromString(text).isNull() && text.size() == 36; }
+bool isUuid(const QString& text) {
+    return !QUuid::fromString(text).isNull() && text.size() == 36;
+}
 
 // A host in its room and a phone linked to it; `tag` is what both heard.
 struct LinkedRoom {
@@ -31,16 +35,16 @@ struct LinkedRoom {
     bool linked = false;
 };
 
-
 // A phone that reads nothing once its hello is out, so everything sent to it piles up at the relay.
 class StalledPhone {
-public:
+  public:
     StalledPhone(quint16 port, const QJsonObject& hello) {
         socket_.connectToHost(QHostAddress::LocalHost, port);
         if (!socket_.waitForConnected(5000)) return;
-        socket_.write("GET /pellora-remote/ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                      "Sec-WebSocket-Version: 13\r\n\r\n");
+        socket_.write(
+            "GET /pellora-remote/ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            "Sec-WebSocket-Version: 13\r\n\r\n");
         QByteArray reply;
         while (!reply.contains("\r\n\r\n") && socket_.waitForReadyRead(5000)) reply += socket_.readAll();
         upgraded_ = reply.startsWith("HTTP/1.1 101");
@@ -56,7 +60,7 @@ public:
     }
     bool upgraded() const { return upgraded_; }
 
-private:
+  private:
     QTcpSocket socket_;
     bool upgraded_ = false;
 };
@@ -65,7 +69,7 @@ private:
 
 class RelayRoomsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QVERIFY2(relay.port() != 0, qPrintable(relay.log())); }
 
     void hostOpensAndPhoneLinks() {
@@ -374,12 +378,12 @@ private slots:
         const QString log = logged.log();
         QVERIFY2(log.contains(QStringLiteral("room %1 closed").arg(room.pairing.room.left(6))), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("frames forwarded")));
-        for (const QString& secret : {room.pairing.room, room.pairing.secret, room.pairing.ticket, room.tag,
-                                      QStringLiteral("c2VjcmV0"), tabA})
+        for (const QString& secret :
+             {room.pairing.room, room.pairing.secret, room.pairing.ticket, room.tag, QStringLiteral("c2VjcmV0"), tabA})
             QVERIFY2(!log.contains(secret), qPrintable(secret));
     }
 
-private:
+  private:
     RelayProcess relay;
     std::unique_ptr<RelayPeer> knownRoom;
 };

@@ -11,15 +11,19 @@ const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
 const QString tag = QStringLiteral("1f0c7e52-8a3b-4d9e-b6a1-0c2d3e4f5a6b");
 const QByteArray message = R"({"type":"state","stamp":"abc","title":"婚礼快剪"})";
 
-QByteArray deskData(const QString& linkTag = tag) { return authenticatedData(deskLabel, linkTag); }
+QByteArray deskData(const QString& linkTag = tag) {
+    return authenticatedData(deskLabel, linkTag);
+}
 
-QByteArray sealedBox() { return *seal(key, deskData(), message); }
+QByteArray sealedBox() {
+    return *seal(key, deskData(), message);
+}
 
 }  // namespace
 
 class EnvelopeTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void sealsAndOpensInTheCombinedLayout() {
         const QByteArray box = sealedBox();
         QCOMPARE(box.size(), message.size() + 28);

@@ -36,7 +36,9 @@ struct ScriptedDesk {
             10000);
         return heard ? tag : QString();
     }
-    QString sealFrame(const QByteArray& json) const { return frame(*seal(key, authenticatedData(deskLabel, tag), json)); }
+    QString sealFrame(const QByteArray& json) const {
+        return frame(*seal(key, authenticatedData(deskLabel, tag), json));
+    }
     void send(const QByteArray& json) { host->send(sealFrame(json)); }
     // The next envelope frame from the phone after the ones already read.
     QString nextEnvelope(int timeoutMs = 10000) {
@@ -67,7 +69,9 @@ struct ScriptedDesk {
     qsizetype seen = 0;
 };
 
-QByteArray hello(const QString& stamp) { return R"({"type":"hello","stamp":")" + stamp.toLatin1() + "\"}"; }
+QByteArray hello(const QString& stamp) {
+    return R"({"type":"hello","stamp":")" + stamp.toLatin1() + "\"}";
+}
 
 // A picture message of exactly `bytes` bytes of JSON, the largest the desk sends.
 QByteArray picture(int bytes) {
@@ -80,7 +84,7 @@ QByteArray picture(int bytes) {
 
 class RemotePageTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY2(relay.port() != 0, qPrintable(relay.log()));
         QVERIFY2(browser.started(), qPrintable(browser.startError()));
@@ -95,7 +99,8 @@ private slots:
         QVERIFY(!desk.waitLinked().isEmpty());
 
         // The fragment is gone from the address bar and kept in this tab only.
-        QCOMPARE(browser.evaluate(QStringLiteral("location.href.includes('#') || location.hash !== ''")), QJsonValue(false));
+        QCOMPARE(browser.evaluate(QStringLiteral("location.href.includes('#') || location.hash !== ''")),
+                 QJsonValue(false));
         QCOMPARE(browser.evaluate(QStringLiteral("JSON.parse(sessionStorage.getItem('orvane.pairing')).code")),
                  QJsonValue(QString::fromLatin1(desk.key.toHex())));
 
@@ -152,11 +157,11 @@ private slots:
         QVERIFY(!desk.waitLinked().isEmpty());
         const QByteArray largest = picture(140000);
         QCOMPARE(desk.sealFrame(largest).size(), 186705);
-        QVERIFY(browser.evaluate(QStringLiteral(
-                                     "window.arrived = new Promise((resolve) => { const seen = [];"
-                                     " orvaneChannel.addEventListener('message', (e) => {"
-                                     " seen.push(e.detail.type + ':' + (e.detail.body || '').length);"
-                                     " if (seen.length === 2) resolve(seen); }); }); true"))
+        QVERIFY(browser
+                    .evaluate(QStringLiteral("window.arrived = new Promise((resolve) => { const seen = [];"
+                                             " orvaneChannel.addEventListener('message', (e) => {"
+                                             " seen.push(e.detail.type + ':' + (e.detail.body || '').length);"
+                                             " if (seen.length === 2) resolve(seen); }); }); true"))
                     .toBool());
         QElapsedTimer timer;
         timer.start();
@@ -171,10 +176,10 @@ private slots:
 
     void pageOpensTheOutsideVector() {
         const auto openInPage = [&](const QString& envelopeFrame) {
-            return browser.evaluate(QStringLiteral("OrvaneEnvelope.importKey('%1').then((key) =>"
-                                                   " OrvaneEnvelope.open(key, OrvaneEnvelope.deskLabel, '%2', '%3'))")
-                                        .arg(QLatin1String(EnvelopeVector::keyHex), QLatin1String(EnvelopeVector::tag),
-                                             envelopeFrame));
+            return browser.evaluate(
+                QStringLiteral("OrvaneEnvelope.importKey('%1').then((key) =>"
+                               " OrvaneEnvelope.open(key, OrvaneEnvelope.deskLabel, '%2', '%3'))")
+                    .arg(QLatin1String(EnvelopeVector::keyHex), QLatin1String(EnvelopeVector::tag), envelopeFrame));
         };
         const QString vector = QString::fromLatin1(EnvelopeVector::frame);
         QCOMPARE(openInPage(vector), QJsonValue(QString::fromLatin1(EnvelopeVector::plain)));
@@ -207,10 +212,10 @@ private slots:
 
     // Without a secure context there is no WebCrypto: the page says so in Chinese and goes no further.
     void insecurePageRefusesToStart() {
-        QVERIFY(browser.load(QUrl(QStringLiteral("http://phone.test:%1/orvane-remote/#%2.%2.%2")
-                                      .arg(relay.port())
-                                      .arg(Pairing::newId())),
-                             QStringLiteral("!!window.orvaneChannel")));
+        QVERIFY(browser.load(
+            QUrl(
+                QStringLiteral("http://phone.test:%1/orvane-remote/#%2.%2.%2").arg(relay.port()).arg(Pairing::newId())),
+            QStringLiteral("!!window.orvaneChannel")));
         QCOMPARE(browser.evaluate(QStringLiteral("!!(window.crypto && crypto.subtle)")), QJsonValue(false));
         QVERIFY(browser.evaluate(QStringLiteral("document.getElementById('status').textContent"))
                     .toString()
@@ -218,7 +223,7 @@ private slots:
         QCOMPARE(browser.evaluate(QStringLiteral("orvaneChannel.socket === null")), QJsonValue(true));
     }
 
-private:
+  private:
     RelayProcess relay;
     HeadlessBrowser browser{{QStringLiteral("--host-resolver-rules=MAP phone.test 127.0.0.1")}};
 };

@@ -58,7 +58,7 @@ const Unreadable unreadable[] = {
 
 class RequestTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readsEveryField() {
         const auto request = Request::decode(everyField);
         QVERIFY(request);
