@@ -227,8 +227,11 @@ void RelayRooms::dismiss(QWebSocket* socket, int code, const QString& reason) {
         if (roomIt->host == socket) roomIt->host = nullptr;
         if (roomIt->phone == socket) roomIt->phone = nullptr;
     }
-    if (code != roomEnded && code != QWebSocketProtocol::CloseCodeNormal && code != replaced)
-        RelayLog::line(QStringLiteral("room %1: closed %2 (%3)").arg(RelayLog::room(it->room)).arg(code).arg(reason));
+    if (code != roomEnded && code != QWebSocketProtocol::CloseCodeNormal && code != replaced) {
+        const QString who =
+            it->room.isEmpty() ? QStringLiteral("a socket") : QStringLiteral("room ") + RelayLog::room(it->room);
+        RelayLog::line(QStringLiteral("%1: closed %2 (%3)").arg(who).arg(code).arg(reason));
+    }
     it->role = Role::Leaving;
     socket->close(QWebSocketProtocol::CloseCode(code), reason);
     // A peer that never answers the close frame is cut off.
