@@ -35,6 +35,17 @@ struct LinkedRoom {
     bool linked = false;
 };
 
+// A peer that got in, trying again while the relay has yet to notice a place come free.
+std::unique_ptr<RelayPeer> connectedSoon(const QUrl& url) {
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        auto peer = std::make_unique<RelayPeer>(url);
+        if (peer->waitConnected()) return peer;
+        QTest::qWait(20);
+    }
+    return nullptr;
+}
+
 // A phone that reads nothing once its hello is out, so everything sent to it piles up at the relay.
 class StalledPhone {
   public:
@@ -319,7 +330,7 @@ class RelayRoomsTest : public QObject {
     }
 
     void closesLateHellosAndOldRooms() {
-        RelayProcess quick({"--hello-seconds", "0.3", "--unjoined-seconds", "0.6", "--room-seconds", "1.2"});
+        RelayProcess quick({"--hello-seconds", "0.3", "--unjoined-seconds", "0.6", "--room-seconds", "2"});
         RelayPeer silent(quick.socketUrl());
         QVERIFY(silent.waitConnected());
         Pairing lonely;
@@ -348,20 +359,18 @@ class RelayRoomsTest : public QObject {
         auto c = joined(small.socketUrl(), third.hostHello(true));
         QVERIFY(c->waitClosed());
         QCOMPARE(c->closeCode, 4005);
-        QTest::qWait(100);  // the refused socket's place is given back
 
-        // a, b: two of this client's three; a third fits, a fourth does not.
-        RelayPeer fits(small.socketUrl());
-        QVERIFY(fits.waitConnected());
+        // a, b: two of this client's three; a third fits once the refused socket's place is given
+        // back, a fourth does not.
+        auto fits = connectedSoon(small.socketUrl());
+        QVERIFY(fits);
         RelayPeer over(small.socketUrl());
         QVERIFY(!over.waitConnected());
         // From loopback, the proxy's X-Real-IP names the client: another client has its own budget.
         RelayPeer proxied(small.socketUrl(), "203.0.113.7");
         QVERIFY(proxied.waitConnected());
-        fits.abort();
-        QTest::qWait(100);
-        RelayPeer again(small.socketUrl());
-        QVERIFY(again.waitConnected());
+        fits->abort();
+        QVERIFY(connectedSoon(small.socketUrl()));
     }
 
     // The journal shows counts and room prefixes, never an id, a secret, a ticket, a tag or a frame.
