@@ -113,11 +113,13 @@ struct LoadShare {
             // Every third tick of the desk is a picture: two state messages and one picture a second.
             auto deskTimer = std::make_unique<QTimer>();
             deskTimer->setInterval(333);
+            deskTimer->setTimerType(Qt::PreciseTimer);  // coarse timers would bunch the rooms into bursts
             QObject::connect(deskTimer.get(), &QTimer::timeout, [host, step = 0]() mutable {
                 host->send(stampedFrame(++step % 3 == 0 ? pictureBytes : 2000));
             });
             auto phoneTimer = std::make_unique<QTimer>();
             phoneTimer->setInterval(2000);
+            phoneTimer->setTimerType(Qt::PreciseTimer);
             QObject::connect(phoneTimer.get(), &QTimer::timeout, [phone] { phone->send(stampedFrame(300)); });
             const int offset = int(QRandomGenerator::global()->bounded(333));
             QTimer::singleShot(offset, deskTimer.get(), qOverload<>(&QTimer::start));
@@ -138,7 +140,7 @@ struct LoadShare {
     }
 };
 
-void underLoad(const RelayProcess& relay, int count, int seconds, int threads) {
+void underLoad(const RelayProcess& relay, int count, int seconds, int threads, double floorOneWayMs) {
     const qint64 before = residentKiB(relay.pid());
     std::vector<std::unique_ptr<QThread>> workers;
     std::vector<std::unique_ptr<LoadShare>> shares;
@@ -185,9 +187,10 @@ void underLoad(const RelayProcess& relay, int count, int seconds, int threads) {
     }
     std::printf(
         "%4d rooms: relay CPU %5.1f %% of a core, memory %5.1f KiB a room;"
-        " state p50 %.2f ms p99 %.2f ms (%zu), picture p50 %.2f ms p99 %.2f ms (%zu)\n",
+        " state p50 %.2f ms p99 %.2f ms (%zu), picture p50 %.2f ms p99 %.2f ms (%zu); forwarding adds %.2f ms at p50\n",
         count, cpu * 100, double(after - before) / count, percentile(states, 0.5), percentile(states, 0.99),
-        states.size(), percentile(pictures, 0.5), percentile(pictures, 0.99), pictures.size());
+        states.size(), percentile(pictures, 0.5), percentile(pictures, 0.99), pictures.size(),
+        percentile(states, 0.5) - floorOneWayMs);
     std::fflush(stdout);
     spin(500);
 }
@@ -210,8 +213,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "relay did not start\n");
         return 1;
     }
-    std::printf("floor: one idle room's round trip, median %.2f ms\n", idleRoundTripMs(relay));
+    const double floorMs = idleRoundTripMs(relay);
+    std::printf("floor: one idle room's round trip, median %.2f ms (one way %.2f ms)\n", floorMs, floorMs / 2);
     std::printf("one-way forwarding under load, %d s each, clients on %d threads:\n", seconds, threads);
-    for (int count : {100, 500}) underLoad(relay, count, seconds, threads);
+    for (int count : {100, 500}) underLoad(relay, count, seconds, threads, floorMs / 2);
     return 0;
 }
