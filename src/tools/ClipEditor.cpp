@@ -255,15 +255,18 @@ void ClipEditor::apply() {
 
 void ClipEditor::load() {
     const std::optional<Clip> edited = clip();
-    if (!edited) return;
-    const Shelf shelf = edited->shelf();
-    if (shelf == Shelf::web || shelf == Shelf::slides) return;
-    if (edited->placeholder.value_or(false) || !edited->url.isLocalFile()) return;
+    const std::optional<Shelf> shelf = edited ? std::optional(edited->shelf()) : std::nullopt;
+    if (!edited || shelf == Shelf::web || shelf == Shelf::slides || edited->placeholder.value_or(false) ||
+        !edited->url.isLocalFile()) {
+        QTimer::singleShot(0, this, &ClipEditor::loaded);
+        return;
+    }
     const QUrl url = edited->url;
     auto fetchThumb = [this, url] {
         thumbnail(url).then(this, [this](std::optional<QImage> image) {
             thumb_ = std::move(image);
             refresh();
+            emit loaded();
         });
     };
     if (kind(url) != Kind::video) {

@@ -65,6 +65,10 @@ class ClipEditor final : public QDialog {
     // The header's "应用": the edited fields go onto the clip as it is stored now.
     void apply();
 
+  signals:
+    // The load task is over: the length and the thumbnail are in, or will not come.
+    void loaded();
+
   private:
     void load();
     void setDraft(Clip clip);
