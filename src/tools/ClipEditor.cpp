@@ -160,11 +160,9 @@ ClipEditor::ClipEditor(Desk& desk, MovieLengths& lengths, QUuid projectID, QUuid
         adjustRow(QStringLiteral("adjustY"), QStringLiteral("上下位置"),
                   field<double>([](Clip& c) -> double& { return c.layout.y; }, 0), -100, 100, QStringLiteral("%")),
         adjustRow(QStringLiteral("adjustWidth"), QStringLiteral("横向缩放"),
-                  field<double>([](Clip& c) -> double& { return c.layout.width; }, 100), 10, 400,
-                  QStringLiteral("%")),
+                  field<double>([](Clip& c) -> double& { return c.layout.width; }, 100), 10, 400, QStringLiteral("%")),
         adjustRow(QStringLiteral("adjustHeight"), QStringLiteral("纵向缩放"),
-                  field<double>([](Clip& c) -> double& { return c.layout.height; }, 100), 10, 400,
-                  QStringLiteral("%")),
+                  field<double>([](Clip& c) -> double& { return c.layout.height; }, 100), 10, 400, QStringLiteral("%")),
     };
     for (AdjustRow* row : layoutRows_) rows->addWidget(row);
     rows->addWidget(new Divider(Qt::Horizontal, content_));
@@ -188,8 +186,7 @@ ClipEditor::ClipEditor(Desk& desk, MovieLengths& lengths, QUuid projectID, QUuid
     advanceCaption_ = caption(QStringLiteral("advanceCaption"), endSection_);
     endRows_->addWidget(advanceCaption_);
     seconds_ = adjustRow(QStringLiteral("adjustSeconds"), QStringLiteral("显示时长"),
-                         field<double>([](Clip& c) -> double& { return c.seconds; }, 5), 1, 3600,
-                         QStringLiteral("秒"));
+                         field<double>([](Clip& c) -> double& { return c.seconds; }, 5), 1, 3600, QStringLiteral("秒"));
     endRows_->addWidget(seconds_);
     muted_ = new QCheckBox(QStringLiteral("原声静音"), endSection_);
     muted_->setObjectName(QStringLiteral("muteToggle"));
@@ -210,8 +207,8 @@ ClipEditor::ClipEditor(Desk& desk, MovieLengths& lengths, QUuid projectID, QUuid
                                      edited->volume = percent / 100;
                                      setDraft(std::move(*edited));
                                  }};
-    volume_ = adjustRow(QStringLiteral("adjustVolume"), QStringLiteral("原声音量"), volume, 0, 100,
-                        QStringLiteral("%"));
+    volume_ =
+        adjustRow(QStringLiteral("adjustVolume"), QStringLiteral("原声音量"), volume, 0, 100, QStringLiteral("%"));
     endRows_->addWidget(volume_);
 
     connect(&desk_, &Desk::changed, this, &ClipEditor::scheduleRefresh);

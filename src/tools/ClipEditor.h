@@ -76,8 +76,8 @@ class ClipEditor final : public QDialog {
     void refresh();
     void showCrop(const Clip& clip);
     void addStartRow();
-    AdjustRow* adjustRow(const QString& name, const QString& label, Binding<double> binding, double lower,
-                         double upper, const QString& unit);
+    AdjustRow* adjustRow(const QString& name, const QString& label, Binding<double> binding, double lower, double upper,
+                         const QString& unit);
 
     Desk& desk_;
     MovieLengths& lengths_;

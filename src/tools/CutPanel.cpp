@@ -68,8 +68,9 @@ CutPanel::CutPanel(Desk& desk, CutReview review, QWidget* parent)
     adopt_->setObjectName(QStringLiteral("cutAdopt"));
     adopt_->setAutoDefault(false);
     adopt_->setEnabled(false);
-    adopt_->setStyleSheet(QStringLiteral("QPushButton:enabled{background:%1;color:black;border-radius:5px;padding:4px 12px;}")
-                              .arg(Theme::css(Theme::accent())));
+    adopt_->setStyleSheet(
+        QStringLiteral("QPushButton:enabled{background:%1;color:black;border-radius:5px;padding:4px 12px;}")
+            .arg(Theme::css(Theme::accent())));
     buttons->addWidget(cancel);
     buttons->addWidget(adopt_);
     column->addLayout(buttons);

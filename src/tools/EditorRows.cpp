@@ -11,8 +11,7 @@ EditorRows editorRows(const Clip& clip, bool hasThumb, double mediaLength) {
     rows.endMenu = true;
     rows.advanceCaption = clip.end == EndMode::advance;
     const std::optional<Kind> fileKind = kind(clip.url);
-    if (fileKind == Kind::image)
-        rows.displayTime = endsByTimer(clip.end);
+    if (fileKind == Kind::image) rows.displayTime = endsByTimer(clip.end);
     if (fileKind == Kind::video) {
         rows.sound = true;
         rows.startPoint = mediaLength > 0;

@@ -1,10 +1,9 @@
 #include "console/AssetGrid.h"
 #include "console/ConsoleRig.h"
 #include "console/Tile.h"
-#include "tools/ClipEditor.h"
 #include "media/MediaFiles.h"
+#include "tools/ClipEditor.h"
 
-#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QToolButton>
 
 // The material library's grid driven as the operator does: clicks with keys
 // held, shortcuts, drops of real files and the cards' menus.

@@ -22,9 +22,20 @@ inline QUrl photo(const QDir& dir, const QString& name, QSize size, QColor colou
 // with a tone when `sound` is set.
 inline QUrl film(const QDir& dir, const QString& name, double seconds, bool sound = false) {
     QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=64x36:r=20:d=%1").arg(seconds)};
-    if (sound) arguments << "-f" << "lavfi" << "-i" << QStringLiteral("sine=duration=%1").arg(seconds);
-    arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p" << "-preset" << "ultrafast";
-    if (sound) arguments << "-c:a" << "aac" << "-shortest";
+    if (sound)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << QStringLiteral("sine=duration=%1").arg(seconds);
+    arguments << "-c:v"
+              << "libx264"
+              << "-pix_fmt"
+              << "yuv420p"
+              << "-preset"
+              << "ultrafast";
+    if (sound)
+        arguments << "-c:a"
+                  << "aac"
+                  << "-shortest";
     if (!media_files::ffmpeg(arguments << dir.filePath(name))) return {};
     return QUrl::fromLocalFile(dir.filePath(name));
 }

@@ -34,7 +34,9 @@ struct EditorRig : DeskRig {
         QWidget* widget = find(name);
         return widget && widget->isVisibleTo(editor.get());
     }
-    QByteArray storedLibrary() const { return defaults.value(QString::fromLatin1(LibraryState::storeKey)).toByteArray(); }
+    QByteArray storedLibrary() const {
+        return defaults.value(QString::fromLatin1(LibraryState::storeKey)).toByteArray();
+    }
     Clip stored(const QUuid& id) const {
         for (const Clip& clip : desk->project().clips)
             if (clip.id == id) return clip;

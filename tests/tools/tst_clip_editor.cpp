@@ -42,20 +42,48 @@ class ClipEditorTest : public QObject {
         QTest::addColumn<QString>("end");
         // framing, end menu, advance caption, display time, sound, start, no-preview note
         QTest::addColumn<QString>("rows");
-        QTest::newRow("web page") << "web" << "hold" << "------n";
-        QTest::newRow("slides") << "slides" << "hold" << "------n";
-        QTest::newRow("album photo") << "album photo" << "hold" << "fe-----";
-        QTest::newRow("album photo without its file") << "missing album photo" << "hold" << "-e----n";
-        QTest::newRow("image, hold") << "image" << "hold" << "-e-----";
-        QTest::newRow("image, repeat") << "image" << "repeatOne" << "-e-----";
-        QTest::newRow("image, black") << "image" << "black" << "-e-d---";
-        QTest::newRow("image, advance") << "image" << "advance" << "-ead---";
-        QTest::newRow("image, home") << "image" << "home" << "-e-d---";
-        QTest::newRow("video of known length") << "video" << "hold" << "-e--ss-";
-        QTest::newRow("video of unknown length") << "unreadable video" << "hold" << "-e--s-n";
-        QTest::newRow("video of no length") << "empty video" << "hold" << "-e--s-n";
-        QTest::newRow("quick-cut placeholder") << "placeholder" << "hold" << "-e--s-n";
-        QTest::newRow("file of no kind") << "no kind" << "hold" << "-e----n";
+        QTest::newRow("web page") << "web"
+                                  << "hold"
+                                  << "------n";
+        QTest::newRow("slides") << "slides"
+                                << "hold"
+                                << "------n";
+        QTest::newRow("album photo") << "album photo"
+                                     << "hold"
+                                     << "fe-----";
+        QTest::newRow("album photo without its file") << "missing album photo"
+                                                      << "hold"
+                                                      << "-e----n";
+        QTest::newRow("image, hold") << "image"
+                                     << "hold"
+                                     << "-e-----";
+        QTest::newRow("image, repeat") << "image"
+                                       << "repeatOne"
+                                       << "-e-----";
+        QTest::newRow("image, black") << "image"
+                                      << "black"
+                                      << "-e-d---";
+        QTest::newRow("image, advance") << "image"
+                                        << "advance"
+                                        << "-ead---";
+        QTest::newRow("image, home") << "image"
+                                     << "home"
+                                     << "-e-d---";
+        QTest::newRow("video of known length") << "video"
+                                               << "hold"
+                                               << "-e--ss-";
+        QTest::newRow("video of unknown length") << "unreadable video"
+                                                 << "hold"
+                                                 << "-e--s-n";
+        QTest::newRow("video of no length") << "empty video"
+                                            << "hold"
+                                            << "-e--s-n";
+        QTest::newRow("quick-cut placeholder") << "placeholder"
+                                               << "hold"
+                                               << "-e--s-n";
+        QTest::newRow("file of no kind") << "no kind"
+                                         << "hold"
+                                         << "-e----n";
     }
     void rowsFollowTheKindOfClip() {
         QFETCH(QString, material);
@@ -86,8 +114,8 @@ class ClipEditorTest : public QObject {
             clip.url = text(dir, "v.mp4");
             clip.section = Shelf::video;
         } else if (material == "empty video") {
-            QVERIFY(media_files::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x32:r=20", "-t", "0", "-c:v",
-                                         "libx264", dir.filePath("zero.mp4")}));
+            QVERIFY(media_files::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x32:r=20", "-t", "0", "-c:v", "libx264",
+                                         dir.filePath("zero.mp4")}));
             clip.url = QUrl::fromLocalFile(dir.filePath("zero.mp4"));
             clip.section = Shelf::video;
         } else if (material == "placeholder") {
@@ -116,14 +144,14 @@ class ClipEditorTest : public QObject {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("orange");
-        QTest::newRow("3:2 filled on 16:9") << QSize(600, 400) << int(PhotoFit::fill) << 16.0 / 9.0
-                                            << "基础裁切 15% · 拖动取景" << false;
-        QTest::newRow("4:3 automatic on 32:9") << QSize(400, 300) << int(PhotoFit::automatic) << 32.0 / 9.0
-                                               << "基础裁切 62% · 拖动取景" << true;
-        QTest::newRow("fitted whole") << QSize(400, 300) << int(PhotoFit::fit) << 32.0 / 9.0
-                                      << "基础裁切 0% · 拖动取景" << false;
-        QTest::newRow("portrait automatic") << QSize(300, 400) << int(PhotoFit::automatic) << 16.0 / 9.0
-                                            << "基础裁切 0% · 拖动取景" << false;
+        QTest::newRow("3:2 filled on 16:9")
+            << QSize(600, 400) << int(PhotoFit::fill) << 16.0 / 9.0 << "基础裁切 15% · 拖动取景" << false;
+        QTest::newRow("4:3 automatic on 32:9")
+            << QSize(400, 300) << int(PhotoFit::automatic) << 32.0 / 9.0 << "基础裁切 62% · 拖动取景" << true;
+        QTest::newRow("fitted whole") << QSize(400, 300) << int(PhotoFit::fit) << 32.0 / 9.0 << "基础裁切 0% · 拖动取景"
+                                      << false;
+        QTest::newRow("portrait automatic")
+            << QSize(300, 400) << int(PhotoFit::automatic) << 16.0 / 9.0 << "基础裁切 0% · 拖动取景" << false;
     }
     void cropIsTheShareTheFramingCuts() {
         QFETCH(QSize, photo);
@@ -146,8 +174,8 @@ class ClipEditorTest : public QObject {
 
     void framingPickerChangesTheCropAtOnce() {
         EditorRig rig;
-        const Clip clip = rig.add(
-            Clip{.url = photo(QDir(rig.dir.path()), "p.png", QSize(600, 400)), .section = Shelf::album});
+        const Clip clip =
+            rig.add(Clip{.url = photo(QDir(rig.dir.path()), "p.png", QSize(600, 400)), .section = Shelf::album});
         rig.open(clip);
         auto* framing = rig.find<QComboBox>("framingPicker");
         QCOMPARE(framing->currentText(), QStringLiteral("随相册"));
@@ -299,8 +327,8 @@ class ClipEditorTest : public QObject {
 
     void displayTimeAndCaptionFollowTheEndMenu() {
         EditorRig rig;
-        const Clip clip = rig.add(Clip{.url = photo(QDir(rig.dir.path()), "p.png", QSize(30, 20)),
-                                       .section = Shelf::image});
+        const Clip clip =
+            rig.add(Clip{.url = photo(QDir(rig.dir.path()), "p.png", QSize(30, 20)), .section = Shelf::image});
         rig.open(clip);
         QVERIFY(!rig.shown("adjustSeconds"));
         QVERIFY(!rig.shown("advanceCaption"));

@@ -96,7 +96,8 @@ class CutReviewTest : public QObject {
         QVERIFY(rig.finished());
         QCOMPARE(panel.frames().size(), 3);
         QVERIFY(panel.findChild<QWidget*>("cutFrame2"));
-        const QString date = QLocale().toString(QFileInfo(candidate.toLocalFile()).lastModified(), QLocale::ShortFormat);
+        const QString date =
+            QLocale().toString(QFileInfo(candidate.toLocalFile()).lastModified(), QLocale::ShortFormat);
         QCOMPARE(panel.description(), clockText(2) + QStringLiteral(" · 有声轨 · 修改于 ") + date);
         QVERIFY(panel.stamp());
         QVERIFY(panel.findChild<QPushButton*>("cutAdopt")->isEnabled());
@@ -119,10 +120,14 @@ class CutReviewTest : public QObject {
         QTest::addColumn<QString>("material");
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<int>("frames");
-        QTest::newRow("still copying") << "growing" << "文件仍在传输，请传完后再选。" << 0;
-        QTest::newRow("missing") << "missing" << "无法读取文件。" << 0;
-        QTest::newRow("text named .mp4") << "text" << "视频无法播放，请检查文件或编码。" << 0;
-        QTest::newRow("zeroed samples") << "zeroed" << "画面抽查未通过。" << 0;
+        QTest::newRow("still copying") << "growing"
+                                       << "文件仍在传输，请传完后再选。" << 0;
+        QTest::newRow("missing") << "missing"
+                                 << "无法读取文件。" << 0;
+        QTest::newRow("text named .mp4") << "text"
+                                         << "视频无法播放，请检查文件或编码。" << 0;
+        QTest::newRow("zeroed samples") << "zeroed"
+                                        << "画面抽查未通过。" << 0;
     }
     void failedReviewsSayWhy() {
         QFETCH(QString, material);
@@ -239,7 +244,8 @@ class CutReviewTest : public QObject {
         QTest::newRow("clip live") << "live" << noRollback;
         QTest::newRow("same file") << "same" << noRollback;
         QTest::newRow("not in the project") << "gone" << noRollback;
-        QTest::newRow("clip loading") << "loading" << "在播或加载中的素材不能替换。";
+        QTest::newRow("clip loading") << "loading"
+                                      << "在播或加载中的素材不能替换。";
     }
     void rollbackRefusals() {
         QFETCH(QString, situation);

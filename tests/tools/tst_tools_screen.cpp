@@ -57,8 +57,7 @@ class ToolsScreenTest : public QObject {
             photo = rig.add(Clip{.url = rig.photo("red.png", Qt::red), .section = Shelf::album});
             window.show();
             if (!QTest::qWaitForWindowExposed(&window) || !rig.project() || !rig.cut(photo)) return false;
-            return QTest::qWaitFor([] { return sameBox(redBox(), QRect(QPoint(0, 0), guestArea.size()), 2); },
-                                   10000);
+            return QTest::qWaitFor([] { return sameBox(redBox(), QRect(QPoint(0, 0), guestArea.size()), 2); }, 10000);
         }
         Console& console() { return *window.findChild<Console*>(); }
     };
