@@ -12,6 +12,7 @@
 #include "tools/ClipPreview.h"
 #include "tools/EditorGeometry.h"
 #include "tools/EditorRows.h"
+#include "tools/SheetTitle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,16 +57,13 @@ ClipEditor::ClipEditor(Desk& desk, MovieLengths& lengths, QUuid projectID, QUuid
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* heading = new QLabel(QStringLiteral("素材设置"), this);
-    heading->setObjectName(QStringLiteral("editorHeading"));
-    QFont title2 = Theme::font(Theme::TextStyle::headline, QFont::Bold);
-    title2.setPixelSize(17);
-    heading->setFont(title2);
+    heading_ = sheetTitle(QStringLiteral("素材设置"), this);
+    heading_->setObjectName(QStringLiteral("editorHeading"));
     clipTitle_ = new QLabel(this);
     clipTitle_->setObjectName(QStringLiteral("editorClipTitle"));
     clipTitle_->setTextFormat(Qt::PlainText);
     clipTitle_->setStyleSheet(secondaryColour());
-    titles->addWidget(heading);
+    titles->addWidget(heading_);
     titles->addWidget(clipTitle_);
     header->addLayout(titles);
     header->addStretch(1);
@@ -297,8 +295,8 @@ void ClipEditor::scheduleRefresh() {
 void ClipEditor::refresh() {
     const std::optional<Clip> edited = clip();
     content_->setVisible(edited.has_value());
-    for (QWidget* header : {static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("editorHeading"))),
-                            static_cast<QWidget*>(clipTitle_), static_cast<QWidget*>(apply_)})
+    // Without a clip only "取消" stays, so the sheet can still be left.
+    for (QWidget* header : std::initializer_list<QWidget*>{heading_, clipTitle_, apply_})
         header->setVisible(edited.has_value());
     if (!edited) return;
 

@@ -90,6 +90,7 @@ class ClipEditor final : public QDialog {
     bool refreshQueued_ = false;
 
     QWidget* content_;
+    QLabel* heading_;
     QLabel* clipTitle_;
     QPushButton* apply_;
     QLineEdit* alias_;

@@ -5,6 +5,7 @@
 #include "kit/Theme.h"
 #include "media/MediaRevision.h"
 #include "tools/CutChecks.h"
+#include "tools/SheetTitle.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,11 +35,7 @@ CutPanel::CutPanel(Desk& desk, CutReview review, QWidget* parent)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(15);
 
-    auto* heading = new QLabel(QStringLiteral("快剪交片 · 本机核对"), this);
-    QFont title2 = Theme::font(Theme::TextStyle::headline, QFont::Bold);
-    title2.setPixelSize(17);
-    heading->setFont(title2);
-    column->addWidget(heading);
+    column->addWidget(sheetTitle(QStringLiteral("快剪交片 · 本机核对"), this));
     auto* name = new QLabel(review_.candidate.fileName(), this);
     name->setObjectName(QStringLiteral("cutFileName"));
     name->setTextFormat(Qt::PlainText);

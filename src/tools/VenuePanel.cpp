@@ -3,6 +3,7 @@
 #include "controller/Desk.h"
 #include "kit/AdjustRow.h"
 #include "kit/Theme.h"
+#include "tools/SheetTitle.h"
 #include "tools/VenuePreview.h"
 
 #include <QHBoxLayout>
@@ -41,11 +42,7 @@ VenuePanel::VenuePanel(Desk& desk, QString venue, double ratio, double inset, QW
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(15);
 
-    auto* heading = new QLabel(QStringLiteral("宴会厅与屏幕"), this);
-    QFont title2 = Theme::font(Theme::TextStyle::headline, QFont::Bold);
-    title2.setPixelSize(17);
-    heading->setFont(title2);
-    column->addWidget(heading);
+    column->addWidget(sheetTitle(QStringLiteral("宴会厅与屏幕"), this));
 
     auto* venueField = new QLineEdit(venue_, this);
     venueField->setObjectName(QStringLiteral("venueField"));
