@@ -98,9 +98,7 @@ Tile::Tile(Desk& desk, MovieLengths& lengths, const Clip& clip, QWidget* parent)
     settings_->setStyleSheet(
         QStringLiteral("QToolButton{background:rgba(0,0,0,0.8);border:none;border-radius:5px;padding:6px;}"));
     settings_->setFixedSize(26, 26);
-    // The clip editor belongs to the preparation tools, which are built later;
-    // a click on the disabled button does not fall through to the card.
-    settings_->setEnabled(false);
+    // A click on the button never falls through to the card.
     settings_->setAttribute(Qt::WA_NoMousePropagation);
     connect(settings_, &QToolButton::clicked, this, [this] {
         if (edit) edit();
@@ -168,11 +166,14 @@ QMenu* Tile::menu() {
     Desk& desk = desk_;
     menuItem(menu, QStringLiteral("appendCue"), QStringLiteral("加入本场流程"),
              [&desk, clip] { desk.appendCue(clip); });
-    laterMenuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"));
+    menuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"), [this] {
+        if (edit) edit();
+    });
     if (shelf == Shelf::slides) laterMenuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
     if (shelf == Shelf::web) laterMenuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"));
     if (shelf == Shelf::cut && desk_.lastCut->contains(clip_.id))
-        laterMenuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"));
+        menuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"),
+                 [&desk, previous = desk_.lastCut->value(clip_.id)] { desk.rollback(previous); });
     if (shelf == Shelf::cut)
         menuItem(menu, QStringLiteral("pickReplacement"), QStringLiteral("原位替换成片…"),
                  [&desk, clip] { desk.pickReplacement(clip); });
