@@ -21,10 +21,11 @@ class PptxBuilder {
     // A slide holding one rectangle of `fill` over the given fraction of the slide.
     PptxBuilder& boxSlide(QColor fill, QRectF where = QRectF(0.25, 0.25, 0.5, 0.5), bool hidden = false) {
         const QString shape =
-            QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
-                           "<p:spPr><a:xfrm><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>"
-                           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"%5\"/>"
-                           "</a:solidFill><a:ln><a:noFill/></a:ln></p:spPr></p:sp>")
+            QStringLiteral(
+                "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+                "<p:spPr><a:xfrm><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"%5\"/>"
+                "</a:solidFill><a:ln><a:noFill/></a:ln></p:spPr></p:sp>")
                 .arg(qint64(where.x() * cx_))
                 .arg(qint64(where.y() * cy_))
                 .arg(qint64(where.width() * cx_))
@@ -40,15 +41,15 @@ class PptxBuilder {
         const QString media = QStringLiteral("ppt/media/image%1.%2").arg(number).arg(extension);
         parts_.insert(media, picture);
         const QString shape =
-            QStringLiteral("<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
-                           "<p:blipFill><a:blip r:embed=\"rId2\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
-                           "<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
-                           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>")
+            QStringLiteral(
+                "<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+                "<p:blipFill><a:blip r:embed=\"rId2\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
+                "<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>")
                 .arg(cx_)
                 .arg(cy_);
-        addSlide(shape,
-                 QStringLiteral("<Relationship Id=\"rId2\" Type=\"%1/image\" Target=\"../media/image%2.%3\"/>")
-                     .arg(relationshipTypes, QString::number(number), extension));
+        addSlide(shape, QStringLiteral("<Relationship Id=\"rId2\" Type=\"%1/image\" Target=\"../media/image%2.%3\"/>")
+                            .arg(relationshipTypes, QString::number(number), extension));
         return *this;
     }
 
@@ -81,8 +82,9 @@ class PptxBuilder {
         QProcess zip;
         zip.setWorkingDirectory(folder);
         zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-r"),
-                                         QFileInfo(file).absoluteFilePath(), QStringLiteral(".")});
-        const bool zipped = zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
+                                          QFileInfo(file).absoluteFilePath(), QStringLiteral(".")});
+        const bool zipped =
+            zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
         QDir(folder).removeRecursively();
         return zipped;
     }
@@ -113,14 +115,16 @@ class PptxBuilder {
     }
 
     static QString tree(const QString& shapes) {
-        return QStringLiteral("<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
-                              "</p:nvGrpSpPr><p:grpSpPr/>%1</p:spTree></p:cSld>")
+        return QStringLiteral(
+                   "<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                   "</p:nvGrpSpPr><p:grpSpPr/>%1</p:spTree></p:cSld>")
             .arg(shapes);
     }
 
     QString rels(const QString& body) const {
-        return QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                              "%1</Relationships>")
+        return QStringLiteral(
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "%1</Relationships>")
             .arg(body);
     }
 
@@ -159,7 +163,8 @@ class PptxBuilder {
             QStringLiteral("[Content_Types].xml"),
             xml(QStringLiteral(
                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                    "<Default Extension=\"rels\" "
+                    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                     "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
                     "<Default Extension=\"png\" ContentType=\"image/png\"/>"
@@ -180,11 +185,12 @@ class PptxBuilder {
                               .arg(namespaces, slideIds)
                               .arg(cx_)
                               .arg(cy_)));
-        parts_.insert(QStringLiteral("ppt/_rels/presentation.xml.rels"),
-                      xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideMaster"),
-                                    QStringLiteral("slideMasters/slideMaster1.xml")) +
-                               link(QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("theme/theme1.xml")) +
-                               slideLinks)));
+        parts_.insert(
+            QStringLiteral("ppt/_rels/presentation.xml.rels"),
+            xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideMaster"),
+                          QStringLiteral("slideMasters/slideMaster1.xml")) +
+                     link(QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("theme/theme1.xml")) +
+                     slideLinks)));
         parts_.insert(
             QStringLiteral("ppt/slideMasters/slideMaster1.xml"),
             xml(QStringLiteral("<p:sldMaster %1>%2<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" "
@@ -193,11 +199,11 @@ class PptxBuilder {
                                "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
                                "</p:sldMaster>")
                     .arg(namespaces, tree(QString()))));
-        parts_.insert(QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
-                      xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
-                                    QStringLiteral("../slideLayouts/slideLayout1.xml")) +
-                               link(QStringLiteral("rId2"), QStringLiteral("theme"),
-                                    QStringLiteral("../theme/theme1.xml")))));
+        parts_.insert(
+            QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
+            xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
+                          QStringLiteral("../slideLayouts/slideLayout1.xml")) +
+                     link(QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("../theme/theme1.xml")))));
         parts_.insert(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"),
                       xml(QStringLiteral("<p:sldLayout %1>%2<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>"
                                          "</p:sldLayout>")
@@ -218,15 +224,16 @@ class PptxBuilder {
         const QString fill = QStringLiteral("<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>");
         const QString line = QStringLiteral("<a:ln w=\"9525\">%1</a:ln>").arg(fill);
         const QString effect = QStringLiteral("<a:effectStyle><a:effectLst/></a:effectStyle>");
-        return QStringLiteral("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                              "name=\"Plain\"><a:themeElements><a:clrScheme name=\"Plain\">%1</a:clrScheme>"
-                              "<a:fontScheme name=\"Plain\"><a:majorFont><a:latin typeface=\"DejaVu Sans\"/>"
-                              "<a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:majorFont><a:minorFont>"
-                              "<a:latin typeface=\"DejaVu Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/>"
-                              "</a:minorFont></a:fontScheme><a:fmtScheme name=\"Plain\"><a:fillStyleLst>%2%2%2"
-                              "</a:fillStyleLst><a:lnStyleLst>%3%3%3</a:lnStyleLst><a:effectStyleLst>%4%4%4"
-                              "</a:effectStyleLst><a:bgFillStyleLst>%2%2%2</a:bgFillStyleLst></a:fmtScheme>"
-                              "</a:themeElements></a:theme>")
+        return QStringLiteral(
+                   "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                   "name=\"Plain\"><a:themeElements><a:clrScheme name=\"Plain\">%1</a:clrScheme>"
+                   "<a:fontScheme name=\"Plain\"><a:majorFont><a:latin typeface=\"DejaVu Sans\"/>"
+                   "<a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:majorFont><a:minorFont>"
+                   "<a:latin typeface=\"DejaVu Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/>"
+                   "</a:minorFont></a:fontScheme><a:fmtScheme name=\"Plain\"><a:fillStyleLst>%2%2%2"
+                   "</a:fillStyleLst><a:lnStyleLst>%3%3%3</a:lnStyleLst><a:effectStyleLst>%4%4%4"
+                   "</a:effectStyleLst><a:bgFillStyleLst>%2%2%2</a:bgFillStyleLst></a:fmtScheme>"
+                   "</a:themeElements></a:theme>")
             .arg(colours, fill, line, effect);
     }
 

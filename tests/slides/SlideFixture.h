@@ -45,7 +45,8 @@ struct SlideFixture {
         const QString file = path(name);
         QDir().mkpath(QFileInfo(file).path());
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(file));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qWarning("cannot write %s", qPrintable(file));
         return file;
     }
 

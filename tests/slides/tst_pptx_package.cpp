@@ -108,8 +108,8 @@ class PptxPackageTest : public QObject {
         QVERIFY(QFile(zeros).resize(200LL * 1024 * 1024));  // sparse: nothing written to disk
         QProcess zip;
         zip.setWorkingDirectory(fixture.path(QStringLiteral("bomb")));
-        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("../bomb.pptx"),
-                                         QStringLiteral("ppt")});
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("../bomb.pptx"), QStringLiteral("ppt")});
         QVERIFY(zip.waitForFinished(120000) && zip.exitCode() == 0);
         QFile::remove(zeros);
         const QString bomb = fixture.path(QStringLiteral("bomb.pptx"));
@@ -129,10 +129,14 @@ class PptxPackageTest : public QObject {
     void missingMembers_data() {
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("member");
-        QTest::newRow("absent") << "deck" << "ppt/slides/slide9.xml";
-        QTest::newRow("empty") << "deck" << "ppt/empty.xml";
-        QTest::newRow("truncated") << "truncated" << "ppt/presentation.xml";
-        QTest::newRow("password") << "password" << "ppt/presentation.xml";
+        QTest::newRow("absent") << "deck"
+                                << "ppt/slides/slide9.xml";
+        QTest::newRow("empty") << "deck"
+                               << "ppt/empty.xml";
+        QTest::newRow("truncated") << "truncated"
+                                   << "ppt/presentation.xml";
+        QTest::newRow("password") << "password"
+                                  << "ppt/presentation.xml";
     }
     void missingMembers() {
         QFETCH(QString, archive);
@@ -151,7 +155,7 @@ class PptxPackageTest : public QObject {
             QProcess zip;
             zip.setWorkingDirectory(parts);
             zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("secret"),
-                                             QStringLiteral("-r"), file, QStringLiteral("ppt")});
+                                              QStringLiteral("-r"), file, QStringLiteral("ppt")});
             QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
         }
         QCOMPARE(failure([&] { RasterSlides::entry(QUrl::fromLocalFile(file), member, RasterSlides::xmlLimit); }),
@@ -202,30 +206,45 @@ class PptxPackageTest : public QObject {
         QTest::addColumn<QString>("relationship");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("member");
-        QTest::newRow("up") << "Target=\"../media/image4.png\"" << "ppt/slides" << "ppt/media/image4.png";
-        QTest::newRow("rooted") << "Target=\"/ppt/media/image5.jpeg\"" << "ppt/slides" << "ppt/media/image5.jpeg";
-        QTest::newRow("outside") << "Target=\"../../docProps/thumbnail.jpeg\"" << "ppt/slides" << "";
-        QTest::newRow("external") << "Target=\"media/a.png\" TargetMode=\"External\"" << "ppt" << "";
-        QTest::newRow("url") << "Target=\"http://127.0.0.1/a.png\"" << "ppt" << "";
-        QTest::newRow("dots") << "Target=\"./slides//slide1.xml/\"" << "ppt" << "ppt/slides/slide1.xml";
-        QTest::newRow("above root") << "Target=\"../../../ppt/a.xml\"" << "ppt" << "ppt/a.xml";
+        QTest::newRow("up") << "Target=\"../media/image4.png\""
+                            << "ppt/slides"
+                            << "ppt/media/image4.png";
+        QTest::newRow("rooted") << "Target=\"/ppt/media/image5.jpeg\""
+                                << "ppt/slides"
+                                << "ppt/media/image5.jpeg";
+        QTest::newRow("outside") << "Target=\"../../docProps/thumbnail.jpeg\""
+                                 << "ppt/slides"
+                                 << "";
+        QTest::newRow("external") << "Target=\"media/a.png\" TargetMode=\"External\""
+                                  << "ppt"
+                                  << "";
+        QTest::newRow("url") << "Target=\"http://127.0.0.1/a.png\""
+                             << "ppt"
+                             << "";
+        QTest::newRow("dots") << "Target=\"./slides//slide1.xml/\""
+                              << "ppt"
+                              << "ppt/slides/slide1.xml";
+        QTest::newRow("above root") << "Target=\"../../../ppt/a.xml\""
+                                    << "ppt"
+                                    << "ppt/a.xml";
     }
     void related() {
         QFETCH(QString, relationship);
         QFETCH(QString, base);
         QFETCH(QString, member);
-        const QByteArray text = "<Relationships><Relationship Id=\"rId1\" Target=\"other.xml\"/><Relationship "
-                                "Id=\"rId7\" " +
-                                relationship.toUtf8() + "/></Relationships>";
+        const QByteArray text =
+            "<Relationships><Relationship Id=\"rId1\" Target=\"other.xml\"/><Relationship "
+            "Id=\"rId7\" " +
+            relationship.toUtf8() + "/></Relationships>";
         const pugi::xml_document links = parsed(text.constData());
         const std::optional<QString> found = RasterSlides::related(links, QStringLiteral("rId7"), base);
         QCOMPARE(found.value_or(QString()), member);
     }
 
     void relatedWithoutId() {
-        const pugi::xml_document links =
-            parsed("<Relationships><Relationship Id=\"rId1\" Target=\"a.xml\"/><Relationship Target=\"b.xml\"/>"
-                   "</Relationships>");
+        const pugi::xml_document links = parsed(
+            "<Relationships><Relationship Id=\"rId1\" Target=\"a.xml\"/><Relationship Target=\"b.xml\"/>"
+            "</Relationships>");
         QCOMPARE(RasterSlides::related(links, std::nullopt, QStringLiteral("ppt")), QStringLiteral("ppt/b.xml"));
         QCOMPARE(RasterSlides::related(links, QStringLiteral("rId9"), QStringLiteral("ppt")), std::nullopt);
     }
@@ -244,7 +263,8 @@ class PptxPackageTest : public QObject {
 
     void listQueries() {
         const pugi::xml_document document = parsed(
-            "<r><t> </t><t>二</t><t/><c dur=\"500\" evt=\"onBegin\"/><c dur=\"indefinite\" evt=\"onClick\" n=\"click\"/>"
+            "<r><t> </t><t>二</t><t/><c dur=\"500\" evt=\"onBegin\"/><c dur=\"indefinite\" evt=\"onClick\" "
+            "n=\"click\"/>"
             "<c dur=\"1.5x\"/><c/><c dur=\"2.5\" evt=\"onClick\"/></r>");
         const pugi::xml_node root = document.first_child();
         QCOMPARE(Element::textValues(Element::descendants(root, "t")), QStringList({" ", "二"}));
