@@ -12,7 +12,7 @@
 // What the interactive builder makes of a PPTX: one plan per slide of the
 // source deck, and how many pages the rewritten deck's PDF must have.
 struct InteractiveBuild {
-    QList<SlidePlan> plans;
+    QList<SlidePlan> plans{};
     int pages = 0;
 };
 

@@ -11,8 +11,8 @@
 // plan per slide of the source deck. A plain deck has no plans: every page
 // is one slide and nothing on it is interactive.
 struct PreparedSlides {
-    QUrl pdf;
-    std::optional<QList<SlidePlan>> pages;
+    QUrl pdf{};
+    std::optional<QList<SlidePlan>> pages{};
 
     bool operator==(const PreparedSlides&) const = default;
 };

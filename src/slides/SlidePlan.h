@@ -17,8 +17,8 @@
 
 // One effect a trigger button starts.
 struct SlideAction {
-    QString kind;  // "show", "hide", "spin", "shake", "move" or an exit filter such as "wipe(down)"
-    QString target;
+    QString kind{};  // "show", "hide", "spin", "shake", "move" or an exit filter such as "wipe(down)"
+    QString target{};
     double seconds = 0;
     double delay = 0;
     double dx = 0;  // end offset of a move; 0 for every other kind
@@ -32,10 +32,10 @@ struct SlideAction {
 // A clickable region: a jump to `page`, or a trigger of its actions when
 // `page` is absent.
 struct SlideButton {
-    QString id;
-    QRectF box;
-    std::optional<int> page;
-    QList<SlideAction> actions;
+    QString id{};
+    QRectF box{};
+    std::optional<int> page{};
+    QList<SlideAction> actions{};
 
     bool operator==(const SlideButton&) const = default;
     Json toJson() const;
@@ -45,9 +45,9 @@ struct SlideButton {
 // A shape rendered on its own; its group is page `black` on black and
 // `black` + 1 on white.
 struct SlideLayer {
-    QString id;
-    QRectF box;
-    QPointF center;
+    QString id{};
+    QRectF box{};
+    QPointF center{};
     int black = 0;
 
     bool operator==(const SlideLayer&) const = default;
@@ -57,9 +57,9 @@ struct SlideLayer {
 
 // A text shown as its covering shape is wiped away.
 struct SlideCaption {
-    QString cover;
-    QRectF box;
-    QString text;
+    QString cover{};
+    QRectF box{};
+    QString text{};
 
     bool operator==(const SlideCaption&) const = default;
     Json toJson() const;
@@ -68,11 +68,11 @@ struct SlideCaption {
 
 // One slide of the source deck.
 struct SlidePlan {
-    QList<SlideCaption> captions;
+    QList<SlideCaption> captions{};
     int base = 0;
-    QList<SlideLayer> layers;
-    QList<SlideButton> buttons;
-    QSet<QString> initiallyHidden;
+    QList<SlideLayer> layers{};
+    QList<SlideButton> buttons{};
+    QSet<QString> initiallyHidden{};
     bool limited = false;
 
     bool operator==(const SlidePlan&) const = default;

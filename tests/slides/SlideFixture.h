@@ -32,7 +32,9 @@ struct SlideFixture {
 
     QString path(const QString& name) const { return root.filePath(name); }
     QString cacheFolder() const { return path(QStringLiteral("data/Talvik投屏/幻灯片缓存")); }
-    QStringList cached() const { return QDir(cacheFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList cached() const {
+        return QDir(cacheFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     // Work folders still present in the private temporary folder.
     QStringList workFolders() const {
         QStringList all;
