@@ -4,4 +4,4 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh"
-exec "$top/build/src/talvik-orvane" "$@"
+exec "$top/build/src/app/talvik-orvane" "$@"

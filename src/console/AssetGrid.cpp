@@ -1,12 +1,12 @@
 #include "console/AssetGrid.h"
 
 #include "console/Console.h"
-#include "console/DroppedUrls.h"
 #include "console/ReplaceDrop.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "console/Tile.h"
 #include "controller/Desk.h"
+#include "kit/DroppedUrls.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 
 #include <QDropEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "library/Clip.h"
 #include "library/Shelf.h"
-#include "output/MovieLengths.h"
+#include "media/MovieLengths.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/ChangeWatch.h"
 #include "console/ConsoleState.h"
+#include "kit/ChangeWatch.h"
 #include "library/Clip.h"
 #include "library/Shelf.h"
 

@@ -4,9 +4,9 @@
 #include "console/CueList.h"
 #include "console/CueListEdits.h"
 #include "console/MenuItems.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

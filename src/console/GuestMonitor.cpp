@@ -3,14 +3,14 @@
 #include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/MonitorFrame.h"
-#include "console/SymbolIcon.h"
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
-#include "output/LocalVideoMonitor.h"
-#include "output/Picture.h"
-#include "output/PictureRule.h"
-#include "output/PositionedImage.h"
+#include "guest/LocalVideoMonitor.h"
+#include "guest/Picture.h"
+#include "guest/PictureRule.h"
+#include "guest/PositionedImage.h"
+#include "kit/SymbolIcon.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

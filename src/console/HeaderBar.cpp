@@ -1,13 +1,13 @@
 #include "console/HeaderBar.h"
 
-#include "console/ActionLabel.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
 #include "console/MenuItems.h"
-#include "console/SymbolIcon.h"
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/ActionLabel.h"
+#include "kit/SymbolIcon.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "console/MessageBanner.h"
 
-#include "console/SymbolIcon.h"
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/SymbolIcon.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

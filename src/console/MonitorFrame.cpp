@@ -1,7 +1,7 @@
 #include "console/MonitorFrame.h"
 
-#include "console/Theme.h"
-#include "output/PictureGeometry.h"
+#include "kit/Theme.h"
+#include "media/PictureGeometry.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "console/MovieTransport.h"
 
-#include "console/Divider.h"
 #include "console/TransportKey.h"
 #include "controller/Desk.h"
+#include "kit/Divider.h"
 
 #include <QHBoxLayout>
 

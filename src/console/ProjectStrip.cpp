@@ -1,10 +1,10 @@
 #include "console/ProjectStrip.h"
 
 #include "console/Console.h"
-#include "console/Divider.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/Divider.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

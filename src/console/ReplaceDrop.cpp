@@ -1,7 +1,7 @@
 #include "console/ReplaceDrop.h"
 
-#include "console/DroppedUrls.h"
 #include "controller/Desk.h"
+#include "kit/DroppedUrls.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "console/Scrubber.h"
 
 #include "console/ConsoleRules.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/Theme.h"
 #include "library/ClockText.h"
 
 #include <QHBoxLayout>

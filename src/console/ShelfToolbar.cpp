@@ -1,11 +1,11 @@
 #include "console/ShelfToolbar.h"
 
-#include "console/ActionLabel.h"
 #include "console/Console.h"
-#include "console/Divider.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/ActionLabel.h"
+#include "kit/Divider.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

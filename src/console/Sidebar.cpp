@@ -1,11 +1,11 @@
 #include "console/Sidebar.h"
 
 #include "console/Console.h"
-#include "console/Divider.h"
-#include "console/Restyle.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/Divider.h"
+#include "kit/Restyle.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 #include "library/Kind.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "console/SoundStrip.h"
 
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

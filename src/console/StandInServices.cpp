@@ -1,6 +1,6 @@
 #include "console/StandInServices.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 
 #include <QtConcurrent>
 

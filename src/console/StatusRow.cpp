@@ -1,9 +1,9 @@
 #include "console/StatusRow.h"
 
 #include "console/ConsoleRules.h"
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

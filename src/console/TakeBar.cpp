@@ -1,13 +1,13 @@
 #include "console/TakeBar.h"
 
-#include "console/ActionLabel.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
-#include "console/SymbolIcon.h"
-#include "console/SymbolText.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
-#include "output/Thumbnail.h"
+#include "kit/ActionLabel.h"
+#include "kit/SymbolIcon.h"
+#include "kit/SymbolText.h"
+#include "kit/Theme.h"
+#include "media/Thumbnail.h"
 #include "slides/Slides.h"
 
 #include <QHBoxLayout>

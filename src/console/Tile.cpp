@@ -2,15 +2,15 @@
 
 #include "console/EndChoices.h"
 #include "console/MenuItems.h"
-#include "console/Restyle.h"
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
 #include "controller/Desk.h"
 #include "controller/EditRules.h"
+#include "kit/Restyle.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 #include "library/ClockText.h"
 #include "library/Kind.h"
-#include "output/CoverImage.h"
-#include "output/MovieLengths.h"
+#include "media/CoverImage.h"
+#include "media/MovieLengths.h"
 #include "slides/Slides.h"
 
 #include <QContextMenuEvent>

@@ -1,16 +1,16 @@
 #include "console/TransportBar.h"
 
-#include "console/ActionLabel.h"
 #include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
 #include "console/MovieTransport.h"
-#include "console/Placeholder.h"
 #include "console/Scrubber.h"
-#include "console/Theme.h"
 #include "console/TransportKey.h"
 #include "controller/Desk.h"
 #include "controller/EditRules.h"
+#include "kit/ActionLabel.h"
+#include "kit/Placeholder.h"
+#include "kit/Theme.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "console/TransportKey.h"
 
-#include "console/SymbolIcon.h"
-#include "console/Theme.h"
+#include "kit/SymbolIcon.h"
+#include "kit/Theme.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 
 #include <QException>
 #include <QFuture>

@@ -16,13 +16,13 @@
 #include "library/LibraryState.h"
 #include "library/ResumePoint.h"
 #include "library/Target.h"
-#include "output/MovieStore.h"
-#include "output/PhotoStore.h"
-#include "output/ProjectorDisplay.h"
-#include "output/SoundRoute.h"
+#include "media/MovieStore.h"
+#include "media/PhotoStore.h"
+#include "media/SoundRoute.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Displays.h"
+#include "platform/ProjectorDisplay.h"
 
 #include <QFuture>
 #include <QHash>

@@ -5,9 +5,9 @@
 
 #include "controller/Await.h"
 #include "controller/GuestOutput.h"
-#include "output/DisplayLayout.h"
-#include "output/PictureGeometry.h"
-#include "output/ScreenChoice.h"
+#include "media/PictureGeometry.h"
+#include "media/ScreenChoice.h"
+#include "platform/DisplayLayout.h"
 #include "platform/Displays.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/SoundRoute.h"
+#include "media/SoundRoute.h"
 
 #include <QAudioDevice>
 #include <QFuture>

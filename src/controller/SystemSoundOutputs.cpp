@@ -1,7 +1,7 @@
 #include "controller/SystemSoundOutputs.h"
 
-#include "output/DefaultAudioOutput.h"
-#include "output/SoundProbe.h"
+#include "media/DefaultAudioOutput.h"
+#include "media/SoundProbe.h"
 
 SystemSoundOutputs::SystemSoundOutputs(Clock& clock) : clock_(clock), probe_(std::make_unique<SoundProbe>(clock)) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Json.h"
 #include "library/EndMode.h"
-#include "library/Json.h"
 #include "library/Shelf.h"
 
 #include <QString>

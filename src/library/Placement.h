@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Json.h"
+#include "base/Json.h"
 
 // Where and how large the picture stands on the guest frame, all in percent:
 // the centre's offset (of the frame's width and height) and the two scales.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Json.h"
 #include "library/Clip.h"
 #include "library/Cue.h"
-#include "library/Json.h"
 #include "library/PhotoFit.h"
 #include "library/Shelf.h"
 #include "library/Target.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Json.h"
+#include "base/Json.h"
 
 #include <QUuid>
 

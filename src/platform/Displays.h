@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/DisplayLayout.h"
+#include "platform/DisplayLayout.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Json.h"
+#include "base/Json.h"
 #include "raffle/DrawPlan.h"
 #include "raffle/DrawPrize.h"
 #include "raffle/DrawRequest.h"

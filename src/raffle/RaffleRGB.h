@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Json.h"
+#include "base/Json.h"
 
 // A colour as three sRGB components from 0 to 1.
 struct RaffleRGB {

@@ -1,6 +1,6 @@
 #include "slides/InteractiveDeck.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/Slides.h"
 #include "slides/StoredFile.h"
 #include "slides/WorkFolder.h"

@@ -1,6 +1,6 @@
 #include "slides/OutsideProgram.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Package access: one unzip run per member, read into memory under a limit.
 #include "slides/RasterSlides.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/OutsideProgram.h"
 #include "slides/XmlElements.h"
 

@@ -2,7 +2,7 @@
 // without effects covering the whole slide becomes its pictures, one page each.
 #include "slides/RasterSlides.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/StrictNumber.h"
 #include "slides/XmlElements.h"
 

@@ -1,6 +1,6 @@
 #include "slides/Slides.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
 #include "slides/StoredFile.h"

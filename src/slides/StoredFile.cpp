@@ -1,6 +1,6 @@
 #include "slides/StoredFile.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 
 #include <QDir>
 #include <QDirIterator>

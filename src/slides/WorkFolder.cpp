@@ -1,6 +1,6 @@
 #include "slides/WorkFolder.h"
 
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 
 #include <QDir>
 #include <QUuid>

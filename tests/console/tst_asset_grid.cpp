@@ -1,7 +1,7 @@
 #include "console/AssetGrid.h"
 #include "console/ConsoleRig.h"
 #include "console/Tile.h"
-#include "output/MediaFiles.h"
+#include "media/MediaFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "console/ConsoleRig.h"
-#include "console/SymbolText.h"
+#include "kit/SymbolText.h"
 
 #include <QDialog>
 

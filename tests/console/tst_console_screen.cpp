@@ -1,9 +1,9 @@
 #include "console/ConsoleWindow.h"
 #include "controller/MovieMaker.h"
+#include "guest/GuestRig.h"
+#include "guest/LocalVideoMonitor.h"
+#include "guest/Screenshot.h"
 #include "library/LibraryState.h"
-#include "output/GuestRig.h"
-#include "output/LocalVideoMonitor.h"
-#include "output/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QtTest>

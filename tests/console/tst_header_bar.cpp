@@ -1,5 +1,5 @@
 #include "console/ConsoleRig.h"
-#include "console/SymbolText.h"
+#include "kit/SymbolText.h"
 
 // The header bar's menus and projection control, and the status row, by state.
 class HeaderBarTest : public QObject {

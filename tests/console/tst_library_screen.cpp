@@ -2,8 +2,8 @@
 #include "console/ConsoleWindow.h"
 #include "console/Tile.h"
 #include "controller/MovieMaker.h"
-#include "output/GuestRig.h"
-#include "output/Screenshot.h"
+#include "guest/GuestRig.h"
+#include "guest/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "console/ActionLabel.h"
 #include "console/ConsoleRig.h"
-#include "console/SymbolText.h"
+#include "kit/ActionLabel.h"
+#include "kit/SymbolText.h"
 
 // The standby bar by what waits, what is live and who holds the screen.
 class TakeBarTest : public QObject {

@@ -1,6 +1,6 @@
 #include "console/ConsoleRig.h"
-#include "console/Theme.h"
 #include "console/TransportKey.h"
+#include "kit/Theme.h"
 
 #include <QCheckBox>
 #include <QSlider>

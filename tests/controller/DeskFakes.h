@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/ShowError.h"
 #include "controller/PhoneRemote.h"
 #include "controller/SlideDecks.h"
 #include "controller/SoundOutputs.h"
 #include "controller/WebPages.h"
-#include "library/ShowError.h"
 
 #include <QFuture>
 #include <QHash>

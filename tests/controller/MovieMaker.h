@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/MediaFiles.h"
+#include "media/MediaFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "PptxBuilder.h"
 #include "SlideFixture.h"
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/RasterSlides.h"
 #include "slides/XmlElements.h"
 

@@ -1,6 +1,6 @@
 #include "PptxBuilder.h"
 #include "SlideFixture.h"
-#include "library/ShowError.h"
+#include "base/ShowError.h"
 #include "slides/SlideConversions.h"
 #include "slides/Slides.h"
 

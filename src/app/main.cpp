@@ -1,0 +1,70 @@
+#include "console/ConsoleWindow.h"
+#include "console/StandInServices.h"
+#include "controller/Desk.h"
+#include "controller/PlayerWarmUp.h"
+#include "controller/QtMediaPipeline.h"
+#include "controller/SystemSoundOutputs.h"
+#include "guest/ProjectionWindow.h"
+#include "kit/FileAndFolderDialog.h"
+#include "kit/Theme.h"
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
+#include "platform/X11Displays.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+namespace {
+
+// Defaults measured on these machines: GStreamer plays smoothly with sound, and
+// the CPU frame conversion keeps colours right where software GL does not.
+void chooseMediaDefaults() {
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The web engine refuses to start its sandbox as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+// LibreOffice from PATH; the other limits are the slide work's own.
+SlideTools slideTools() {
+    SlideTools tools;
+    tools.soffice = QStringLiteral("soffice");
+    return tools;
+}
+
+}  // namespace
+
+// The composition root: the real platform objects and the one controller of
+// the run, over the standard preferences store, with the console over it.
+int main(int argc, char** argv) {
+    chooseMediaDefaults();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Talvik"));
+    QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
+    Theme::apply(app);
+
+    SettingsPreferences preferences;
+    SystemClock clock;
+    Desk desk(DeskPlatform{
+        .defaults = preferences,
+        .clock = clock,
+        .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
+                                                std::make_unique<QtMediaPipeline>(), clock),
+        .sound = std::make_unique<SystemSoundOutputs>(clock),
+        .webPages = std::make_unique<StandInWebPages>(),
+        .webFeed = std::make_unique<StandInWebFeed>(),
+        .slides = std::make_unique<StandInSlideDecks>(slideTools()),
+        .displays = std::make_unique<X11Displays>(),
+        .dialogs = std::make_unique<WidgetDialogs>(),
+        .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
+        .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
+    });
+
+    warmUp(desk.player);
+
+    ConsoleWindow window(desk);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,90 @@
+#include "guest/Picture.h"
+
+#include "controller/Desk.h"
+#include "guest/PictureStandIns.h"
+#include "guest/PositionedImage.h"
+#include "guest/VideoSurface.h"
+
+#include <QPainter>
+
+Picture::Picture(Desk& desk, bool audience, QWidget* parent) : QWidget(parent), desk_(desk), audience_(audience) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&desk_, &Desk::changed, this, &Picture::scheduleRefresh);
+    refresh();
+}
+
+void Picture::scheduleRefresh() {
+    if (std::exchange(scheduled_, true)) return;
+    QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection);
+}
+
+void Picture::refresh() {
+    scheduled_ = false;
+    const std::optional<Clip> live = desk_.live();
+    const std::optional<Project> owner = desk_.liveProject();
+    const PictureFacts facts{
+        .raffle = desk_.raffleShow->has_value(),
+        .liveShelf = live ? std::optional(live->shelf()) : std::nullopt,
+        .interaction = desk_.interaction.get() != nullptr,
+        .still = !desk_.still->isNull(),
+    };
+    Shown next{.content = pictureContent(facts)};
+    if (next.content == PictureContent::web) {
+        next.web = webContent(audience_, desk_.webAllowed, desk_.operatingGuest, !desk_.guestPage->isNull());
+        next.source = next.web == WebContent::guestPage ? desk_.guestPage->data() : nullptr;
+    } else if (next.content == PictureContent::slides) {
+        next.source = desk_.interaction.get().get();
+    }
+
+    const bool replaced = next != shown_ || (!child_ && next.content != PictureContent::black);
+    if (replaced) {
+        delete child_;
+        child_ = nullptr;
+        still_ = nullptr;
+        video_ = nullptr;
+        shown_ = next;
+        switch (next.content) {
+            case PictureContent::black:
+                break;
+            case PictureContent::raffle:
+                child_ = makeRaffleScreen(*desk_.raffleShow.get(), this);
+                break;
+            case PictureContent::web:
+                child_ = makeWebPicture(next.web, desk_.guestPage->data(), live->layout, this);
+                break;
+            case PictureContent::slides:
+                child_ = makeInteractivePicture(*desk_.interaction.get(), live->layout, !audience_, this);
+                break;
+            case PictureContent::still:
+                child_ = still_ = new PositionedImage(this);
+                break;
+            case PictureContent::video:
+                child_ = video_ = new VideoSurface(desk_.player, this);
+                break;
+        }
+        if (child_) {
+            child_->setGeometry(rect());
+            child_->show();
+        }
+    }
+    bool stillChanged = false;
+    if (still_) {
+        const bool blur = blursBackdrop(live->shelf(), owner ? owner->blurFill : std::nullopt);
+        const PhotoFit fit = owner ? owner->fit(*live) : PhotoFit::fit;
+        stillChanged = still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()));
+    }
+    if (video_) {
+        video_->setPlacement(live->layout);
+        video_->transition(desk_.poster, desk_.monitorItem);
+    }
+    // A cut is painted now, not after whatever the event queue holds.
+    if (replaced || stillChanged) repaint();
+}
+
+void Picture::resizeEvent(QResizeEvent*) {
+    if (child_) child_->setGeometry(rect());
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::black);
+}

@@ -1,0 +1,86 @@
+#include "media/PhotoStore.h"
+
+#include "media/MediaRevision.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace {
+
+// Qt refuses by default to decode more than 128 MiB, which a full-size still
+// or an 8192-pixel album photo can exceed.
+constexpr int decodeAllocationLimitMiB = 1024;
+
+struct Decoded {
+    PhotoPtr photo;
+    qint64 cost = 0;
+};
+
+std::optional<Decoded> decodePixels(const QString& path, bool album) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) return std::nullopt;
+    // A still with several images (an animated picture) is shown as its bytes.
+    if (!album && reader.imageCount() != 1) return std::nullopt;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    int limit = std::max(size.width(), size.height());
+    if (album) limit = std::min(limit, PhotoStore::albumSizeLimit);
+    if (limit < std::max(size.width(), size.height()))
+        reader.setScaledSize(size.scaled(limit, limit, Qt::KeepAspectRatio));
+    QImage pixels = reader.read();
+    if (pixels.isNull()) return std::nullopt;
+    const qint64 cost = qint64(pixels.bytesPerLine()) * pixels.height();
+    return Decoded{PreparedPhoto::withPixels(std::move(pixels)), cost};
+}
+
+// The file's bytes, unless it is larger than the whole cache could hold: such
+// a file is no photo the guest screen can use, and reading it would only
+// exhaust memory.
+std::optional<Decoded> readOriginal(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (file.size() > PhotoStore::costLimit) return std::nullopt;
+    QByteArray bytes = file.read(PhotoStore::costLimit + 1);
+    if (bytes.size() > PhotoStore::costLimit || file.error() != QFile::NoError) return std::nullopt;
+    const qint64 cost = bytes.size();
+    return Decoded{PreparedPhoto::withOriginal(std::move(bytes)), cost};
+}
+
+}  // namespace
+
+PhotoStore::PhotoStore() {
+    executor_.setMaxThreadCount(1);
+    executor_.setExpiryTimeout(-1);
+    QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), decodeAllocationLimitMiB));
+}
+
+PhotoStore::~PhotoStore() {
+    executor_.clear();
+    executor_.waitForDone();
+}
+
+QFuture<PhotoPtr> PhotoStore::image(const QUrl& file, bool album) {
+    return QtConcurrent::run(&executor_, [this, file, album](QPromise<PhotoPtr>& promise) {
+        if (promise.isCanceled()) return;
+        promise.addResult(load(file, album));
+    });
+}
+
+PhotoPtr PhotoStore::load(const QUrl& file, bool album) {
+    const std::optional<QString> revision = mediaRevision(file);
+    if (!revision) return nullptr;
+    const QString key = *revision + (album ? QStringLiteral("|album") : QStringLiteral("|still"));
+    if (PhotoPtr cached = images_.find(key)) return cached;
+
+    const QString path = file.toLocalFile();
+    std::optional<Decoded> decoded = decodePixels(path, album);
+    if (!decoded) decoded = readOriginal(path);
+    if (!decoded) return nullptr;
+    // A photo larger than the whole cache is handed out but not kept.
+    if (decoded->cost <= costLimit) images_.insert(key, decoded->photo, decoded->cost);
+    return decoded->photo;
+}

@@ -1,0 +1,192 @@
+#include "controller/MovieMaker.h"
+#include "guest/AudienceSurface.h"
+#include "guest/GuestRig.h"
+#include "guest/PaintSpy.h"
+#include "guest/Screenshot.h"
+#include "guest/VideoSurface.h"
+
+#include <QtTest>
+
+namespace {
+
+void xrandr(const QStringList& arguments) {
+    runTool("xrandr", arguments);
+}
+
+// 75% colour bars, as a test pattern has them.
+const QList<QColor> bars{{191, 191, 191}, {191, 191, 0}, {0, 191, 191}, {0, 191, 0},
+                         {191, 0, 191},   {191, 0, 0},   {0, 0, 191}};
+
+// A 1080p clip of the bars, encoded as cameras and editors deliver HD: BT.709, limited range.
+bool makeBars(const QString& directory, const QString& name) {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const int width = 1920 / int(bars.size()) + 1;
+    for (int x = 0; x < 1920; ++x)
+        for (int y = 0; y < 1080; ++y) image.setPixelColor(x, y, bars[x / width]);
+    const QString still = directory + "/bars.png";
+    if (!image.save(still)) return false;
+    return media_files::ffmpeg(
+        QStringList{"-loop", "1", "-framerate", "30", "-t", "3", "-i", still} + media_files::bt709("format=yuv420p") +
+        QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", directory + "/" + name});
+}
+
+QColor centreOf(const QImage& image) {
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+}  // namespace
+
+// The guest window on the session's GUEST monitor, read back from the X
+// server: what the guests would see.
+class GuestWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir media_;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(media_.isValid());
+        QVERIFY(makeMovie(media_.filePath("blue.mp4"), "blue", 4, false, "640x360"));
+        QVERIFY(makeMovie(media_.filePath("green.mp4"), "0x00C000", 1, false, "640x360"));
+        QVERIFY(makeMovie(media_.filePath("magenta.mp4"), "0xC000C0", 2, false, "640x360"));
+        QVERIFY(makeBars(media_.path(), "bars.mp4"));
+    }
+    void cleanup() {
+        xrandr({"--delmonitor", "GUEST"});
+        xrandr({"--setmonitor", "GUEST", "1920/508x1080/286+1280+0", "none"});
+        QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    }
+
+    // The console window stands on GUEST: it moves to OPERATOR's centre and
+    // the guest window opens on GUEST alone, without the keyboard; a cut
+    // photo lands where its placement puts it, black around it.
+    void projectionOpensTheGuestWindowExactlyOnGuest() {
+        QWidget console;
+        console.setWindowTitle(QStringLiteral("TalvikOrvane"));
+        console.setGeometry(1500, 100, 1160, 790);
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+        console.activateWindow();
+
+        GuestRig rig;
+        QVERIFY(rig.project());
+        ProjectionWindow* window = rig.window();
+        QCOMPARE(window->geometry(), guestArea);
+        QCOMPARE(window->screen()->name(), QStringLiteral("GUEST"));
+        QCOMPARE(rig.desk->activeScreen->value().frame, QRectF(guestArea));
+        QVERIFY(!rig.desk->disconnected);
+        QVERIFY(window->windowFlags().testFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput));
+        QCOMPARE(window->cursor().shape(), Qt::BlankCursor);
+        QVERIFY(QGuiApplication::focusWindow() != window->windowHandle());
+        QTRY_COMPARE(console.screen()->name(), QStringLiteral("OPERATOR"));
+        QCOMPARE(console.geometry(), QRect(60, 5, 1160, 790));
+
+        const Clip photo = rig.add(Clip{.url = rig.photo("red.png", Qt::red),
+                                        .layout = Placement{.x = 10, .y = 0, .width = 50, .height = 50}});
+        QVERIFY(rig.cut(photo));
+        // Framed to 1920 by 1080, halved about the centre, moved right by 192.
+        const QRect placed(672, 270, 960, 540);
+        QImage shot;
+        QTRY_VERIFY((shot = screenshot(guestArea), near(shot.pixelColor(placed.center()), Qt::red, 2)));
+        for (const QPoint inside : {placed.topLeft() + QPoint(3, 3), placed.bottomRight() - QPoint(3, 3)})
+            QVERIFY2(near(shot.pixelColor(inside), Qt::red, 2), qPrintable(shot.pixelColor(inside).name()));
+        for (const QPoint outside : {QPoint(660, 540), QPoint(1645, 540), QPoint(1152, 260), QPoint(1152, 820),
+                                     QPoint(20, 20), QPoint(1900, 1060)})
+            QVERIFY2(near(shot.pixelColor(outside), Qt::black, 2), qPrintable(shot.pixelColor(outside).name()));
+
+        // A second projection on the same display replaces the window.
+        rig.desk->startProjection(rig.guestDisplay());
+        QTRY_VERIFY(!rig.desk->preparingScreen);
+        QVERIFY(rig.window() && rig.window() != window);
+    }
+
+    void theBlackCoverHidesThePictureWhilePlaybackGoesOn() {
+        GuestRig rig;
+        rig.desk->isBlackedOut = true;
+        QVERIFY(rig.project());
+        QVERIFY(rig.window()->surface().isBlackedOut());  // a blackout in force carries over
+
+        const Clip video = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("blue.mp4"))});
+        QVERIFY(rig.cut(video));
+        QTRY_VERIFY(rig.desk->player.rate() > 0);
+        const double before = rig.desk->position();
+        QTest::qWait(500);
+        QVERIFY(near(centreOf(screenshot(guestArea)), Qt::black, 2));
+        QVERIFY(rig.desk->position() > before);
+
+        rig.desk->isBlackedOut = false;
+        QTRY_VERIFY(near(centreOf(screenshot(guestArea)), Qt::blue, 8));
+        rig.desk->isBlackedOut = true;
+        QTRY_VERIFY(near(centreOf(screenshot(guestArea)), Qt::black, 2));
+        QVERIFY(rig.desk->player.rate() > 0);
+    }
+
+    void losingTheGuestMonitorClosesTheWindow() {
+        GuestRig rig;
+        QVERIFY(rig.project());
+        const Clip photo = rig.add(Clip{.url = rig.photo("red.png", Qt::red)});
+        QVERIFY(rig.cut(photo));
+
+        xrandr({"--delmonitor", "GUEST"});
+        QTRY_VERIFY(!rig.desk->output);
+        QVERIFY(rig.desk->disconnected);
+        QCOMPARE(rig.desk->message.get(), QStringLiteral("外屏断开，已回到本机。请确认设备后重新投屏。"));
+        QVERIFY(!rig.desk->audienceDisplay && !rig.desk->activeScreen.get());
+        QCOMPARE(rig.desk->liveID.get(), std::optional(photo.id));  // the show goes on
+        QVERIFY(rig.desk->projectorTargets->isEmpty());
+    }
+
+    // The conversion of the player's pictures keeps colours: every bar within
+    // two levels of what was encoded.
+    void colourBarsKeepTheirColours() {
+        GuestRig rig;
+        QVERIFY(rig.project());
+        const Clip clip = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("bars.mp4"))});
+        QVERIFY(rig.cut(clip));
+        const int width = 1920 / int(bars.size()) + 1;
+        const auto barsShown = [&](const QImage& shot) {
+            for (int i = 0; i < bars.size(); ++i) {
+                const QColor seen = shot.pixelColor(i * width + width / 2, 540);
+                QVERIFY2(near(seen, bars[i], 2),
+                         qPrintable(QStringLiteral("bar %1: %2, expected %3").arg(i).arg(seen.name(), bars[i].name())));
+            }
+        };
+        // First the take's poster (grabbed through libav), then the player's own pictures.
+        QImage shot;
+        QTRY_VERIFY((shot = screenshot(guestArea), !near(shot.pixelColor(width / 2, 540), Qt::black, 30)));
+        barsShown(shot);
+        auto* surface = rig.window()->findChild<VideoSurface*>();
+        QVERIFY(surface);
+        QTRY_VERIFY(!surface->isPosterShown());
+        QTest::qWait(100);
+        barsShown(screenshot(guestArea));
+    }
+
+    // A video that ends holds its last picture; the cut to the next video
+    // goes from that picture straight to the new one: no paint in between is
+    // black or anything else.
+    void theLastPictureStaysAtTheEndAndThroughTheCut() {
+        GuestRig rig;
+        QVERIFY(rig.project());
+        const Clip first =
+            rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("green.mp4")), .end = EndMode::hold});
+        const Clip second = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("magenta.mp4"))});
+        QVERIFY(rig.cut(first));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->ended, 10000);
+        QTest::qWait(300);
+        const QColor green(0, 192, 0), magenta(192, 0, 192);
+        QVERIFY(near(centreOf(screenshot(guestArea)), green, 8));
+
+        QList<QColor> painted;
+        PaintSpy spy(rig.window(), guestArea.center() - guestArea.topLeft(), [&](QColor c) { painted << c; });
+        QVERIFY(rig.cut(second));
+        QTRY_VERIFY(near(centreOf(screenshot(guestArea)), magenta, 8));
+        QVERIFY(!painted.isEmpty());
+        for (const QColor& colour : painted)
+            QVERIFY2(near(colour, green, 8) || near(colour, magenta, 8), qPrintable(colour.name()));
+    }
+};
+
+QTEST_MAIN(GuestWindowTest)
+#include "tst_guest_window.moc"

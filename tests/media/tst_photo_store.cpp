@@ -1,0 +1,151 @@
+#include "media/MediaRevision.h"
+#include "media/PhotoStore.h"
+
+#include "media/MediaFiles.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace media_files;
+
+class PhotoStoreTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    static QUrl url(const QString& file) { return QUrl::fromLocalFile(file); }
+    static PhotoPtr take(QFuture<PhotoPtr> future) {
+        future.waitForFinished();
+        return future.resultCount() ? future.result() : nullptr;
+    }
+
+  private slots:
+    void revisionChangesWithTheFileAndNeedsOne() {
+        const QString file = path("stamp.bin");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("one");
+        out.close();
+        const auto first = mediaRevision(url(file));
+        QVERIFY(first);
+        QVERIFY(first->startsWith(file + "|"));
+        QCOMPARE(first->split('|').size(), 4);
+        QCOMPARE(mediaRevision(url(file)), first);
+        // Same path and same size, written anew: the modification time moves.
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("two");
+        out.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        out.close();
+        QVERIFY(mediaRevision(url(file)) != first);
+        QVERIFY(!mediaRevision(url(path("missing.bin"))));
+        QVERIFY(!mediaRevision(QUrl("https://example.com/a.jpg")));
+    }
+
+    void decodesStillsAndAlbumPhotosAsSeparateEntries() {
+        const QString file = path("photo.png");
+        QVERIFY(halvesImage(40, 20).save(file));
+        PhotoStore store;
+        const PhotoPtr still = take(store.image(url(file), false));
+        QVERIFY(still && still->pixels && !still->original);
+        QCOMPARE(still->pixels->size(), QSize(40, 20));
+        QVERIFY(isRed(still->pixels->pixel(5, 10)));
+        QCOMPARE(take(store.image(url(file), false)), still);
+        const PhotoPtr album = take(store.image(url(file), true));
+        QVERIFY(album && album != still);
+        QCOMPARE(take(store.image(url(file), true)), album);
+        QVERIFY(still->display());
+    }
+
+    void anExifOrientationComesOutUpright() {
+        const QString file = path("turned.jpg");
+        // Orientation 6: the stored picture is shown turned a quarter clockwise.
+        QVERIFY(jpegWithOrientation(file, halvesImage(40, 20), 6));
+        PhotoStore store;
+        const PhotoPtr photo = take(store.image(url(file), false));
+        QVERIFY(photo && photo->pixels);
+        QCOMPARE(photo->pixels->size(), QSize(20, 40));
+        QVERIFY(isRed(photo->pixels->pixel(10, 5)));
+        QVERIFY(isBlue(photo->pixels->pixel(10, 35)));
+    }
+
+    void anAnimatedStillKeepsItsBytesButAnAlbumPhotoTakesItsFirstImage() {
+        const QString file = path("anim.gif");
+        QVERIFY(runTool("convert", {"-delay", "10", "-size", "16x16", "xc:red", "xc:blue", file}).succeeded);
+        PhotoStore store;
+        const PhotoPtr still = take(store.image(url(file), false));
+        QVERIFY(still && still->original && !still->pixels);
+        QFile gif(file);
+        QVERIFY(gif.open(QIODevice::ReadOnly));
+        QCOMPARE(*still->original, gif.readAll());
+        const PhotoPtr album = take(store.image(url(file), true));
+        QVERIFY(album && album->pixels);
+        QVERIFY(isRed(album->pixels->pixel(8, 8)));
+    }
+
+    void undecodableFilesKeepTheirBytesUnlessLargerThanTheCache() {
+        const QString broken = path("broken.jpg");
+        QFile out(broken);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("no picture in here");
+        out.close();
+        PhotoStore store;
+        const PhotoPtr kept = take(store.image(url(broken), false));
+        QVERIFY(kept && kept->original);
+        QCOMPARE(*kept->original, QByteArray("no picture in here"));
+        QVERIFY(!kept->display());
+
+        // A sparse file one byte over the cache's limit is refused, not read.
+        const QString huge = path("huge.jpg");
+        QFile big(huge);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(PhotoStore::costLimit + 1));
+        big.close();
+        QVERIFY(!take(store.image(url(huge), false)));
+        QVERIFY(!take(store.image(url(path("gone.jpg")), false)));
+    }
+
+    void albumPhotosAreCappedAndOversizedStillsAreNotKept() {
+        const QString file = path("wide.jpg");
+        QImage wide(10000, 6000, QImage::Format_RGB32);
+        wide.fill(Qt::darkGreen);
+        QVERIFY(wide.save(file, "JPEG", 50));
+        wide = QImage();
+        PhotoStore store;
+        PhotoPtr album = take(store.image(url(file), true));
+        QVERIFY(album && album->pixels);
+        QCOMPARE(album->pixels->size(), QSize(8192, 4915));
+        album = nullptr;
+
+        // 10000 x 6000 x 4 bytes is beyond 128 MiB: handed out, never cached.
+        const PhotoPtr still = take(store.image(url(file), false));
+        QVERIFY(still && still->pixels);
+        QCOMPARE(still->pixels->size(), QSize(10000, 6000));
+        const PhotoPtr again = take(store.image(url(file), false));
+        QVERIFY(again && again != still);
+    }
+
+    void aReplacedFileIsDecodedAgainAndOnlyTwelveEntriesStay() {
+        PhotoStore store;
+        const QString file = path("replaced.png");
+        QVERIFY(halvesImage(40, 20).save(file));
+        const PhotoPtr before = take(store.image(url(file), false));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(halvesImage(60, 20).save(file));
+        const PhotoPtr after = take(store.image(url(file), false));
+        QVERIFY(after && after != before);
+        QCOMPARE(after->pixels->width(), 60);
+
+        QList<PhotoPtr> first;
+        for (int i = 0; i < PhotoStore::countLimit + 1; ++i) {
+            const QString name = path(QStringLiteral("many%1.png").arg(i));
+            QVERIFY(halvesImage(8, 8).save(name));
+            first << take(store.image(url(name), false));
+        }
+        // The oldest entry made room; the newest is still there.
+        QVERIFY(take(store.image(url(path("many0.png")), false)) != first[0]);
+        QCOMPARE(take(store.image(url(path("many12.png")), false)), first[12]);
+    }
+};
+
+QTEST_GUILESS_MAIN(PhotoStoreTest)
+#include "tst_photo_store.moc"
