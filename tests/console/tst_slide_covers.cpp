@@ -107,6 +107,23 @@ class SlideCoversTest : public QObject {
         QTRY_VERIFY(rig.desk->slideLoads->isEmpty());
         QCOMPARE(rig.desk->message.get(), std::nullopt);
     }
+
+    void standbyBarShowsAConvertedDecksFirstPage() {
+        const QString soffice = fixture.officeCopying(QStringLiteral("office-standby"), redPdf);
+        ConsoleRig rig({}, decksWith(soffice));
+        const QUrl deck = QUrl::fromLocalFile(boxDeck(Qt::green));
+        SlideTools tools;
+        tools.soffice = soffice;
+        Slides::pdf(deck, std::nullopt, tools);  // the fake's first page is red
+        const Clip slides = rig.add(Clip{.url = deck, .section = Shelf::slides});
+        rig.desk->staged = Target{.project = rig.projectID(), .clip = slides};
+        rig.settle();
+        auto* thumbnail = rig.find<QLabel>("thumbnail");
+        QTRY_VERIFY_WITH_TIMEOUT(near(thumbnail->pixmap().toImage().pixelColor(thumbnail->pixmap().width() / 2,
+                                                                               thumbnail->pixmap().height() / 2),
+                                      Qt::red),
+                                 10000);
+    }
 };
 
 QTEST_MAIN(SlideCoversTest)
