@@ -162,6 +162,20 @@ class PptxPackageTest : public QObject {
                  QStringLiteral("缺少幻灯片资源"));
     }
 
+    void hungUnzipIsStopped() {
+        SlideTools tools;
+        tools.unzip = fixture.script(QStringLiteral("hung-unzip"), QStringLiteral("sleep 600 & wait"));
+        tools.unzipSeconds = 1;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(failure([&] {
+                     RasterSlides::entry(deck, QStringLiteral("ppt/presentation.xml"), RasterSlides::xmlLimit, tools);
+                 }),
+                 QStringLiteral("缺少幻灯片资源"));
+        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(processesNaming(fixture.path(QStringLiteral("hung-unzip"))), 0);
+    }
+
     void malformedXmlIsInvalid() {
         PptxBuilder builder;
         builder.boxSlide(Qt::red);
