@@ -11,6 +11,7 @@
 #include "library/Kind.h"
 #include "media/CoverImage.h"
 #include "media/MovieLengths.h"
+#include "slides/Slides.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Slide decks reach their converted pages through the slide cache, which the
-// slide decks fill; until they are here only a PDF deck shows its first page.
-std::optional<QUrl> noSlideCache(const QUrl&) {
-    return std::nullopt;
-}
 
 QLabel* line(QWidget* parent, const QString& name, Theme::TextStyle style, QFont::Weight weight = QFont::Normal) {
     auto* label = new QLabel(parent);
@@ -229,7 +224,7 @@ void Tile::load() {
     showTexts();
     const Clip clip = clip_;
     auto cover = [this, run, clip] {
-        coverImage(clip, noSlideCache).then(this, [this, run, clip](std::optional<QImage> image) {
+        coverImage(clip, Slides::cachedFile).then(this, [this, run, clip](std::optional<QImage> image) {
             if (run != loads_) return;
             thumb_ = std::move(image);
             showPicture();
