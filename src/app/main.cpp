@@ -27,6 +27,13 @@ void chooseMediaDefaults() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+// LibreOffice from PATH; the other limits are the slide work's own.
+SlideTools slideTools() {
+    SlideTools tools;
+    tools.soffice = QStringLiteral("soffice");
+    return tools;
+}
+
 }  // namespace
 
 // The composition root: the real platform objects and the one controller of
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
         .sound = std::make_unique<SystemSoundOutputs>(clock),
         .webPages = std::make_unique<StandInWebPages>(),
         .webFeed = std::make_unique<StandInWebFeed>(),
-        .slides = std::make_unique<StandInSlideDecks>(),
+        .slides = std::make_unique<StandInSlideDecks>(slideTools()),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),
         .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },

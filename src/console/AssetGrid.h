@@ -35,6 +35,9 @@ class AssetGrid final : public QWidget {
     // row of the visible part.
     QList<Tile*> tiles() const;
 
+    // The shared length reader: each film's length is read once for the cards and the clip editor.
+    MovieLengths& lengths() { return lengths_; }
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -21,6 +21,9 @@
 #include "kit/Divider.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
+#include "tools/ClipEditor.h"
+#include "tools/CutPanel.h"
+#include "tools/VenuePanel.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -248,6 +251,19 @@ void Console::placeRegions() {
     monitor_->setLarge(state_.largeMonitor);
 }
 
+QDialog* Console::makeSheet(const QString& kind, const QString& title) {
+    if (kind == QStringLiteral("nameDialog")) return new NameDialog(*this, *state_.dialog, this);
+    if (kind == QStringLiteral("clipEditor"))
+        return new ClipEditor(desk_, assets_->lengths(), desk_.library->selected, state_.editing->id, this);
+    if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
+    if (kind == QStringLiteral("venuePanel")) {
+        const Project& project = desk_.project();
+        return new VenuePanel(desk_, project.venue.value_or(QString()), project.ratio.value_or(16.0 / 9.0),
+                              project.safeInset.value_or(0.0), this);
+    }
+    return new PlaceholderSheet(kind, title, this);
+}
+
 void Console::routeSheets() {
     struct Wanted {
         QString kind;
@@ -293,15 +309,8 @@ void Console::routeSheets() {
     }
     for (const Wanted& wanted : sheets) {
         if (wanted.identity.isEmpty()) continue;
-        QDialog* dialog = wanted.kind == QStringLiteral("nameDialog")
-                              ? static_cast<QDialog*>(new NameDialog(*this, *state_.dialog, this))
-                              : new PlaceholderSheet(wanted.kind, wanted.title, this);
-        if (wanted.kind == QStringLiteral("venuePanel")) {
-            const Project& project = desk_.project();
-            dialog->setProperty("venue", project.venue.value_or(QString()));
-            dialog->setProperty("ratio", project.ratio.value_or(16.0 / 9.0));
-            dialog->setProperty("inset", project.safeInset.value_or(0.0));
-        }
+        QDialog* dialog = makeSheet(wanted.kind, wanted.title);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QDialog::finished, this, [this, dismiss = wanted.dismiss] {
             sheet_.reset();
             dismiss();

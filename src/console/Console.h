@@ -71,6 +71,8 @@ class Console final : public QWidget {
     void followChanges();
     void placeRegions();
     void routeSheets();
+    // The sheet of that kind for the state that asks for it.
+    QDialog* makeSheet(const QString& kind, const QString& title);
 
     Desk& desk_;
     ConsoleState state_;

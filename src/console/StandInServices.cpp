@@ -15,10 +15,6 @@ void StandInWebPages::whenReady(const Clip&, std::function<void(std::optional<QS
     ready(noWebPages);
 }
 
-QFuture<PreparedSlides> StandInSlideDecks::convert(const QUrl&) {
-    return QtFuture::makeExceptionalFuture<PreparedSlides>(ShowError(noSlides));
-}
-
 QFuture<std::shared_ptr<SlidePlayback>> StandInSlideDecks::open(const PreparedSlides&) {
     return QtFuture::makeExceptionalFuture<std::shared_ptr<SlidePlayback>>(ShowError(noSlides));
 }

@@ -8,6 +8,7 @@
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
 #include "media/Thumbnail.h"
+#include "slides/Slides.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,9 +121,7 @@ void TakeBar::refresh() {
 
 void TakeBar::showPicture(const Clip& clip) {
     if (!tile_) {
-        // Slide decks bring their cache later; until then a deck shows its own first page or its symbol.
-        tile_ = new Thumbnail(
-            clip, [](const QUrl&) { return std::optional<QUrl>(); }, this);
+        tile_ = new Thumbnail(clip, Slides::cachedFile, this);
         connect(tile_, &Thumbnail::imageChanged, this,
                 [this] { picture_->setPixmap(QPixmap::fromImage(tile_->picture(devicePixelRatioF()))); });
     }

@@ -11,6 +11,7 @@
 #include "library/Kind.h"
 #include "media/CoverImage.h"
 #include "media/MovieLengths.h"
+#include "slides/Slides.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Slide decks reach their converted pages through the slide cache, which the
-// slide decks fill; until they are here only a PDF deck shows its first page.
-std::optional<QUrl> noSlideCache(const QUrl&) {
-    return std::nullopt;
-}
 
 QLabel* line(QWidget* parent, const QString& name, Theme::TextStyle style, QFont::Weight weight = QFont::Normal) {
     auto* label = new QLabel(parent);
@@ -98,9 +93,7 @@ Tile::Tile(Desk& desk, MovieLengths& lengths, const Clip& clip, QWidget* parent)
     settings_->setStyleSheet(
         QStringLiteral("QToolButton{background:rgba(0,0,0,0.8);border:none;border-radius:5px;padding:6px;}"));
     settings_->setFixedSize(26, 26);
-    // The clip editor belongs to the preparation tools, which are built later;
-    // a click on the disabled button does not fall through to the card.
-    settings_->setEnabled(false);
+    // A click on the button never falls through to the card.
     settings_->setAttribute(Qt::WA_NoMousePropagation);
     connect(settings_, &QToolButton::clicked, this, [this] {
         if (edit) edit();
@@ -168,11 +161,14 @@ QMenu* Tile::menu() {
     Desk& desk = desk_;
     menuItem(menu, QStringLiteral("appendCue"), QStringLiteral("加入本场流程"),
              [&desk, clip] { desk.appendCue(clip); });
-    laterMenuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"));
+    menuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"), [this] {
+        if (edit) edit();
+    });
     if (shelf == Shelf::slides) laterMenuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
     if (shelf == Shelf::web) laterMenuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"));
     if (shelf == Shelf::cut && desk_.lastCut->contains(clip_.id))
-        laterMenuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"));
+        menuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"),
+                 [&desk, previous = desk_.lastCut->value(clip_.id)] { desk.rollback(previous); });
     if (shelf == Shelf::cut)
         menuItem(menu, QStringLiteral("pickReplacement"), QStringLiteral("原位替换成片…"),
                  [&desk, clip] { desk.pickReplacement(clip); });
@@ -228,7 +224,7 @@ void Tile::load() {
     showTexts();
     const Clip clip = clip_;
     auto cover = [this, run, clip] {
-        coverImage(clip, noSlideCache).then(this, [this, run, clip](std::optional<QImage> image) {
+        coverImage(clip, Slides::cachedFile).then(this, [this, run, clip](std::optional<QImage> image) {
             if (run != loads_) return;
             thumb_ = std::move(image);
             showPicture();

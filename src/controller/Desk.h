@@ -170,6 +170,9 @@ class Desk final : public QObject {
     const std::optional<QUuid>& pending() const { return pending_; }
     void setPending(std::optional<QUuid> token);
 
+    // The monotonic clock every wait of the show runs on.
+    Clock& clock() const { return clock_; }
+
     // The phone remote, created on first use and kept for the run.
     PhoneRemote& phoneRemote();
 
@@ -239,7 +242,8 @@ class Desk final : public QObject {
     bool mutateProject(const std::function<void(Project&)>& change);
     void select(const QUuid& id);
     void nameProject(const QString& name, bool create);
-    void update(const Clip& clip, const QUuid& projectID);
+    // Replaces the stored clip with the same id; true when the library was stored.
+    bool update(const Clip& clip, const QUuid& projectID);
     void setEndMode(EndMode mode, const QUuid& clipID, const QUuid& projectID);
     void setWrap(bool wraps);
     void move(const Clip& clip, int offset);
@@ -260,6 +264,14 @@ class Desk final : public QObject {
     void newCut();
     void replacement(const Clip& clip, const QUrl& url);
     void pickReplacement(const Clip& clip);
+
+    // --- The delivered quick cut (DeskQuickCut.cpp) ------------------------------
+    // Adopts a reviewed film whose file still has the revision `stamp`; false,
+    // changing nothing, when the file, the project or the clip changed since or
+    // the clip is live. The replaced version is kept in `lastCut` once stored.
+    bool adoptCut(const CutReview& review, const std::optional<QString>& stamp);
+    // Puts the previous version back and keeps the one it replaces in `lastCut`.
+    void rollback(const Clip& previous);
     void chooseSiteFolder();
     bool addSite(const QString& name, const QString& address);
 

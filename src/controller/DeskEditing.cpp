@@ -67,26 +67,26 @@ void Desk::nameProject(const QString& name, bool create) {
     if (library->selected != made->id) store();
 }
 
-void Desk::update(const Clip& clip, const QUuid& projectID) {
+bool Desk::update(const Clip& clip, const QUuid& projectID) {
     const Project* owner = findProject(library->projects, projectID);
-    if (!owner) return;
+    if (!owner) return false;
     const auto found = std::find_if(owner->clips.begin(), owner->clips.end(),
                                     [&](const Clip& stored) { return stored.id == clip.id; });
-    if (found == owner->clips.end()) return;
+    if (found == owner->clips.end()) return false;
     const Clip old = *found;
     if (clip.url != old.url && (liveID.get() == clip.id || pendingClip == clip.id)) {
         message = onAirFile;
-        return;
+        return false;
     }
     if (!hasFiniteNumbers(clip)) {
         message = notFiniteSentence;
-        return;
+        return false;
     }
     library.modify(
         [&](LibraryState& state) { *findClip(findProject(state.projects, projectID)->clips, clip.id) = clip; });
-    store();
+    const bool stored = store();
 
-    if (liveID.get() != clip.id || liveProjectID != projectID) return;
+    if (liveID.get() != clip.id || liveProjectID != projectID) return stored;
     player.setVolume(float(clip.volume.value_or(1.0)));
     // Absent, false and true are three values: absent to false asks for the sound too.
     if (movie && clip.muted != old.muted) {
@@ -102,6 +102,7 @@ void Desk::update(const Clip& clip, const QUuid& projectID) {
         }
     }
     if (!still->isNull() && (!(clip.seconds == old.seconds) || clip.end != old.end)) scheduleImage(std::nullopt);
+    return stored;
 }
 
 void Desk::setEndMode(EndMode mode, const QUuid& clipID, const QUuid& projectID) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slides/PreparedSlides.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QObject>
@@ -7,13 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-// A converted deck: its PDF and whether it carries interactive slide plans
-// (the plans themselves travel inside the deck's playback).
-struct PreparedSlides {
-    QUrl pdf;
-    bool interactive = false;
-};
 
 // The playback of the live slide deck, shared by the console preview, the
 // guest window and the phone. The slide subsystem implements it.

@@ -15,8 +15,11 @@
 struct ConsoleRig : DeskRig {
     std::unique_ptr<Console> console;
 
-    // `before` sets the controller's state the console first shows.
-    explicit ConsoleRig(const std::function<void(ConsoleRig&)>& before = {}) {
+    // `before` sets the controller's state the console first shows; `realSlides`
+    // replaces the fake slide decks.
+    explicit ConsoleRig(const std::function<void(ConsoleRig&)>& before = {},
+                        std::unique_ptr<SlideDecks> realSlides = {})
+        : DeskRig({}, {}, {}, std::move(realSlides)) {
         if (before) before(*this);
         console = std::make_unique<Console>(*desk);
         console->resize(1160, 790);

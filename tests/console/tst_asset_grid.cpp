@@ -2,6 +2,7 @@
 #include "console/ConsoleRig.h"
 #include "console/Tile.h"
 #include "media/MediaFiles.h"
+#include "tools/ClipEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QToolButton>
 
 // The material library's grid driven as the operator does: clicks with keys
 // held, shortcuts, drops of real files and the cards' menus.
@@ -288,20 +290,20 @@ class AssetGridTest : public QObject {
         const QStringList common{"moveBack", "moveForward", "removeClip"};
         QTest::newRow("album photo") << "album"
                                      << "a.png" << ends + QStringList{"appendCue", "clipSettings", "setHome"} + common
-                                     << QStringList{"clipSettings"};
+                                     << QStringList{};
         QTest::newRow("video") << "video"
                                << "a.mp4" << ends + QStringList{"appendCue", "clipSettings"} + common
-                               << QStringList{"clipSettings"};
+                               << QStringList{};
         QTest::newRow("slides") << "slides"
                                 << "deck.pdf" << QStringList{"appendCue", "clipSettings", "rehearseSlides"} + common
-                                << QStringList{"clipSettings", "rehearseSlides"};
+                                << QStringList{"rehearseSlides"};
         QTest::newRow("web") << "web"
                              << "https://example.org/" << QStringList{"appendCue", "clipSettings", "pickCover"} + common
-                             << QStringList{"clipSettings", "pickCover"};
+                             << QStringList{"pickCover"};
         QTest::newRow("quick cut") << "cut"
                                    << "cut.mp4"
                                    << ends + QStringList{"appendCue", "clipSettings", "pickReplacement"} + common
-                                   << QStringList{"clipSettings"};
+                                   << QStringList{};
     }
     void menusFollowTheShelf() {
         QFETCH(QString, shelf);
@@ -320,6 +322,48 @@ class AssetGridTest : public QObject {
             if (!item->objectName().isEmpty())
                 QCOMPARE(item->isEnabled(),
                          !later.contains(item->objectName()) && !item->objectName().startsWith("move"));
+    }
+
+    // The settings button and the menu item open the editor for the card's
+    // clip; a click on the button never reaches the card itself.
+    void settingsOpenTheClipEditor() {
+        ConsoleRig rig;
+        const Clip clip = rig.add(Clip{.url = photo(rig, "p.png"), .section = Shelf::album});
+        rig.settle();
+        auto* button = tiles(rig).front()->findChild<QToolButton*>("tileSettings");
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        rig.settle();
+        QCOMPARE(rig.console->state().editing->id, clip.id);
+        QVERIFY(!rig.desk->staged.get() && !rig.desk->liveID.get());
+        auto* editor = rig.console->findChild<ClipEditor*>("clipEditor");
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->clip()->id, clip.id);
+        editor->reject();
+        rig.settle();
+        QVERIFY(!rig.console->state().editing);
+
+        tiles(rig).front()->menu()->findChild<QAction*>("clipSettings")->trigger();
+        rig.settle();
+        QVERIFY(rig.console->findChild<ClipEditor*>("clipEditor"));
+    }
+
+    void rollbackItemAppearsWithAnEarlierVersion() {
+        ConsoleRig rig;
+        const Clip earlier{.url = rig.file("first.mp4"), .section = Shelf::cut};
+        Clip current = earlier;
+        current.url = rig.file("second.mp4");
+        rig.add(current);
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.settle();
+        QVERIFY(!tiles(rig).front()->menu()->findChild<QAction*>("rollbackCut"));
+        rig.desk->lastCut = QMap<QUuid, Clip>{{earlier.id, earlier}};
+        rig.settle();
+        QAction* rollback = tiles(rig).front()->menu()->findChild<QAction*>("rollbackCut");
+        QVERIFY(rollback && rollback->isEnabled());
+        rollback->trigger();
+        QCOMPARE(rig.desk->project().clips.front().url, earlier.url);
+        QCOMPARE(rig.desk->lastCut->value(earlier.id).url, current.url);
     }
 
     void moveLimitsAtTheEnds() {

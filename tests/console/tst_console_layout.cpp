@@ -1,5 +1,6 @@
 #include "console/ConsoleRig.h"
 #include "kit/SymbolText.h"
+#include "tools/VenuePanel.h"
 
 #include <QDialog>
 
@@ -310,11 +311,11 @@ class ConsoleLayoutTest : public QObject {
         ConsoleRig rig;
         rig.console->change([](ConsoleState& state) { state.config = true; });
         rig.settle();
-        auto* venue = rig.console->findChild<QDialog*>("venuePanel");
+        auto* venue = rig.console->findChild<VenuePanel*>("venuePanel");
         QVERIFY(venue);
-        QCOMPARE(venue->property("venue").toString(), QString());
-        QCOMPARE(venue->property("ratio").toDouble(), 16.0 / 9.0);
-        QCOMPARE(venue->property("inset").toDouble(), 0.0);
+        QCOMPARE(venue->venue(), QString());
+        QCOMPARE(venue->ratio(), 16.0 / 9.0);
+        QCOMPARE(venue->inset(), 0.0);
     }
 
     void checkActionGoesToTheClipsShelfAndItsTool() {

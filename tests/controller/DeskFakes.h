@@ -134,7 +134,7 @@ class FakeSlideDecks final : public SlideDecks {
         if (failure)
             promise->setException(ShowError(*failure));
         else
-            promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), false});
+            promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), std::nullopt});
         promise->finish();
     }
     std::shared_ptr<FakeSlidePlayback> finishOpening(int pages) {

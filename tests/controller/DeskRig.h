@@ -46,9 +46,11 @@ struct DeskRig {
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
 
-    // `before` prepares the store and `outputs` the sound outputs that start-up finds.
+    // `before` prepares the store and `outputs` the sound outputs that start-up
+    // finds; `realSlides`, when given, takes the place of the fake slide decks.
     explicit DeskRig(std::function<void(MemoryPreferences&)> before = {}, DisplayLayout layout = {},
-                     std::function<void(FakeSoundOutputs&)> outputs = {}) {
+                     std::function<void(FakeSoundOutputs&)> outputs = {},
+                     std::unique_ptr<SlideDecks> realSlides = {}) {
         if (before) before(defaults);
         auto displaysOwned = std::make_unique<FakeDisplays>();
         displaysOwned->layout = std::move(layout);
@@ -65,7 +67,7 @@ struct DeskRig {
         auto feedOwned = std::make_unique<FakeWebFeed>();
         feed = feedOwned.get();
         auto slidesOwned = std::make_unique<FakeSlideDecks>();
-        slides = slidesOwned.get();
+        slides = realSlides ? nullptr : slidesOwned.get();
         auto dialogsOwned = std::make_unique<ScriptedDialogs>();
         dialogs = dialogsOwned.get();
         desk = std::make_unique<Desk>(DeskPlatform{
@@ -75,7 +77,7 @@ struct DeskRig {
             .sound = std::move(soundOwned),
             .webPages = std::move(webOwned),
             .webFeed = std::move(feedOwned),
-            .slides = std::move(slidesOwned),
+            .slides = realSlides ? std::move(realSlides) : std::move(slidesOwned),
             .displays = std::move(displaysOwned),
             .dialogs = std::move(dialogsOwned),
             .makeRemote =

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 Q_DECLARE_METATYPE(std::optional<bool>)
@@ -162,11 +163,14 @@ class DeskEditingTest : public QObject {
         makeLive(desk, a);
         desk.pendingClip = b.id;
         desk.staged = Target{.project = rig.projectID(), .clip = c};
+        // The answer tells whether the library took the clip: live and loading refuse.
+        QList<bool> stored;
         for (Clip clip : {a, b, c}) {
             clip.url = rig.file("new.jpg");
             desk.message = std::nullopt;
-            desk.update(clip, rig.projectID());
+            stored << desk.update(clip, rig.projectID());
         }
+        QCOMPARE(stored, (QList<bool>{false, false, true}));
         QCOMPARE(desk.project().clips[0].url, a.url);
         QCOMPARE(desk.project().clips[1].url, b.url);
         QCOMPARE(desk.project().clips[2].url, rig.file("new.jpg"));  // on standby only: allowed
@@ -181,6 +185,21 @@ class DeskEditingTest : public QObject {
         moved.url = rig.file("other.jpg");
         desk.update(moved, rig.projectID());
         QCOMPARE(desk.message.get(), QStringLiteral("在播或加载中的素材不能替换。"));
+    }
+
+    void updateTellsWhetherItStored() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        Clip clip = rig.add(Clip{.url = rig.file("a.jpg")});
+        clip.seconds = 8;
+        QVERIFY(desk.update(clip, rig.projectID()));
+        QVERIFY(!desk.update(clip, QUuid::createUuid()));
+        QVERIFY(!desk.update(Clip{.url = rig.file("b.jpg")}, rig.projectID()));
+        clip.seconds = std::nan("");
+        QVERIFY(!desk.update(clip, rig.projectID()));
+        clip.seconds = 9;
+        rig.defaults.failSync = true;
+        QVERIFY(!desk.update(clip, rig.projectID()));
     }
 
     void mutedOfTheLiveVideo_data() {

@@ -1,0 +1,76 @@
+#include "slides/OutsideProgram.h"
+
+#include "base/ShowError.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// How often a waiting run looks at its deadline and the stop flag.
+constexpr int pollMs = 50;
+
+void killGroup(QProcess& process) {
+    const qint64 pid = process.processId();
+    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+    process.waitForFinished(5000);
+}
+
+bool stopped(const ProgramCall& call) {
+    return call.stop && call.stop->load();
+}
+
+}  // namespace
+
+ProgramRun runProgram(const ProgramCall& call) {
+    QProcess process;
+    process.setProgram(call.program);
+    process.setArguments(call.arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!call.keepOutput) process.setStandardOutputFile(QProcess::nullDevice());
+    if (!call.keepErrors) process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        throw ShowError(
+            QStringLiteral("无法启动「%1」（%2）。").arg(QFileInfo(call.program).fileName(), process.errorString()));
+
+    ProgramRun run;
+    const QDeadlineTimer deadline(std::chrono::seconds(call.seconds));
+    auto collect = [&] {
+        if (call.keepErrors) run.errors += process.readAllStandardError();
+        if (!call.keepOutput) return true;
+        run.output += process.readAllStandardOutput();
+        return run.output.size() <= call.outputLimit;
+    };
+    while (process.state() != QProcess::NotRunning) {
+        if (stopped(call) || deadline.hasExpired()) {
+            run.ending = stopped(call) ? ProgramRun::Ending::stopped : ProgramRun::Ending::timedOut;
+            killGroup(process);
+            return run;
+        }
+        if (call.keepOutput)
+            process.waitForReadyRead(pollMs);
+        else
+            process.waitForFinished(pollMs);
+        if (!collect()) {
+            run.ending = ProgramRun::Ending::overLimit;
+            run.output.clear();
+            killGroup(process);
+            return run;
+        }
+    }
+    if (!collect()) {
+        run.ending = ProgramRun::Ending::overLimit;
+        run.output.clear();
+        return run;
+    }
+    run.ending =
+        process.exitStatus() == QProcess::NormalExit ? ProgramRun::Ending::exited : ProgramRun::Ending::crashed;
+    run.exitCode = process.exitCode();
+    return run;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+// The outside programs the slide work runs and how long each may take. The
+// composition root names LibreOffice; tests pass fakes and short limits.
+struct SlideTools {
+    // LibreOffice's launcher: a path, or a name looked up on PATH.
+    QString soffice = QStringLiteral("soffice");
+    QString unzip = QStringLiteral("/usr/bin/unzip");
+    // The bound Keynote puts on its commands, kept for LibreOffice too: a
+    // hung converter must not hold every waiter for ever.
+    int officeSeconds = 300;
+    // A member read is a few milliseconds; a minute means unzip is stuck.
+    int unzipSeconds = 60;
+    // Set when the run ends: running programs are stopped at once.
+    std::shared_ptr<const std::atomic_bool> stop;
+};

@@ -1,0 +1,245 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRectF>
+#include <QString>
+
+// Writes PPTX decks at test time: the package's parts are kept as text, laid
+// out in a folder and zipped with the system's zip. Slides are boxes of one
+// colour or full-slide pictures; tests change any part before writing.
+class PptxBuilder {
+  public:
+    // Slide size in EMU; 16:9 by default.
+    explicit PptxBuilder(qint64 cx = 12192000, qint64 cy = 6858000) : cx_(cx), cy_(cy) {}
+
+    // A slide holding one rectangle of `fill` over the given fraction of the slide.
+    PptxBuilder& boxSlide(QColor fill, QRectF where = QRectF(0.25, 0.25, 0.5, 0.5), bool hidden = false) {
+        const QString shape =
+            QStringLiteral(
+                "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+                "<p:spPr><a:xfrm><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"%5\"/>"
+                "</a:solidFill><a:ln><a:noFill/></a:ln></p:spPr></p:sp>")
+                .arg(qint64(where.x() * cx_))
+                .arg(qint64(where.y() * cy_))
+                .arg(qint64(where.width() * cx_))
+                .arg(qint64(where.height() * cy_))
+                .arg(fill.name().mid(1).toUpper());
+        addSlide(shape, {}, hidden);
+        return *this;
+    }
+
+    // A slide that is one picture covering the whole slide.
+    PptxBuilder& pictureSlide(const QByteArray& picture, const QString& extension = QStringLiteral("jpeg")) {
+        const int number = int(slides_.size()) + 1;
+        const QString media = QStringLiteral("ppt/media/image%1.%2").arg(number).arg(extension);
+        parts_.insert(media, picture);
+        const QString shape =
+            QStringLiteral(
+                "<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+                "<p:blipFill><a:blip r:embed=\"rId2\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
+                "<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>")
+                .arg(cx_)
+                .arg(cy_);
+        addSlide(shape, QStringLiteral("<Relationship Id=\"rId2\" Type=\"%1/image\" Target=\"../media/image%2.%3\"/>")
+                            .arg(relationshipTypes, QString::number(number), extension));
+        return *this;
+    }
+
+    // The text of a part, for a test to change before writing.
+    QByteArray& part(const QString& name) {
+        complete();
+        return parts_[name];
+    }
+    void replace(const QString& name, const QString& from, const QString& to) {
+        QByteArray& text = part(name);
+        text.replace(from.toUtf8(), to.toUtf8());
+    }
+    void remove(const QString& name) {
+        complete();
+        parts_.remove(name);
+    }
+
+    // Lays the parts out in `folder` + "-parts" and zips them to `file`.
+    bool write(const QString& file) {
+        complete();
+        const QString folder = file + QStringLiteral("-parts");
+        QDir(folder).removeRecursively();
+        for (auto part = parts_.cbegin(); part != parts_.cend(); ++part) {
+            const QString path = QDir(folder).filePath(part.key());
+            QDir().mkpath(QFileInfo(path).path());
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(part.value()) != part.value().size()) return false;
+        }
+        QFile::remove(file);
+        QProcess zip;
+        zip.setWorkingDirectory(folder);
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-r"),
+                                          QFileInfo(file).absoluteFilePath(), QStringLiteral(".")});
+        const bool zipped =
+            zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
+        QDir(folder).removeRecursively();
+        return zipped;
+    }
+
+    int slideCount() const { return int(slides_.size()); }
+
+  private:
+    static constexpr const char* relationshipTypes =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    static constexpr const char* namespaces =
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+
+    struct Slide {
+        QString shapes;
+        QString links;
+        bool hidden = false;
+    };
+
+    void addSlide(const QString& shapes, const QString& links, bool hidden = false) {
+        slides_.push_back(Slide{shapes, links, hidden});
+        completed_ = false;
+    }
+
+    static QByteArray xml(const QString& body) {
+        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") + body).toUtf8();
+    }
+
+    static QString tree(const QString& shapes) {
+        return QStringLiteral(
+                   "<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                   "</p:nvGrpSpPr><p:grpSpPr/>%1</p:spTree></p:cSld>")
+            .arg(shapes);
+    }
+
+    QString rels(const QString& body) const {
+        return QStringLiteral(
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "%1</Relationships>")
+            .arg(body);
+    }
+
+    QString link(const QString& id, const QString& type, const QString& target) const {
+        return QStringLiteral("<Relationship Id=\"%1\" Type=\"%2/%3\" Target=\"%4\"/>")
+            .arg(id, relationshipTypes, type, target);
+    }
+
+    // Fills in every part from the slides, unless a test already changed them.
+    void complete() {
+        if (completed_) return;
+        completed_ = true;
+        const QString pml = QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.");
+        QString overrides;
+        QString slideIds;
+        QString slideLinks;
+        for (int i = 0; i < slides_.size(); ++i) {
+            const int n = i + 1;
+            overrides += QStringLiteral("<Override PartName=\"/ppt/slides/slide%1.xml\" ContentType=\"%2slide+xml\"/>")
+                             .arg(n)
+                             .arg(pml);
+            slideIds += QStringLiteral("<p:sldId id=\"%1\" r:id=\"rId%2\"/>").arg(255 + n).arg(n + 2);
+            slideLinks += link(QStringLiteral("rId%1").arg(n + 2), QStringLiteral("slide"),
+                               QStringLiteral("slides/slide%1.xml").arg(n));
+            const Slide& slide = slides_[i];
+            parts_.insert(QStringLiteral("ppt/slides/slide%1.xml").arg(n),
+                          xml(QStringLiteral("<p:sld %1%2>%3<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
+                                  .arg(namespaces, slide.hidden ? QStringLiteral(" show=\"0\"") : QString(),
+                                       tree(slide.shapes))));
+            parts_.insert(QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(n),
+                          xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
+                                        QStringLiteral("../slideLayouts/slideLayout1.xml")) +
+                                   slide.links)));
+        }
+        parts_.insert(
+            QStringLiteral("[Content_Types].xml"),
+            xml(QStringLiteral(
+                    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                    "<Default Extension=\"rels\" "
+                    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                    "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+                    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                    "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"%1presentation.main+xml\"/>"
+                    "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" ContentType=\"%1slideMaster+xml\"/>"
+                    "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" ContentType=\"%1slideLayout+xml\"/>"
+                    "<Override PartName=\"/ppt/theme/theme1.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>%2</Types>")
+                    .arg(pml, overrides)));
+        parts_.insert(QStringLiteral("_rels/.rels"),
+                      xml(rels(link(QStringLiteral("rId1"), QStringLiteral("officeDocument"),
+                                    QStringLiteral("ppt/presentation.xml")))));
+        parts_.insert(QStringLiteral("ppt/presentation.xml"),
+                      xml(QStringLiteral("<p:presentation %1><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" "
+                                         "r:id=\"rId1\"/></p:sldMasterIdLst><p:sldIdLst>%2</p:sldIdLst>"
+                                         "<p:sldSz cx=\"%3\" cy=\"%4\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/>"
+                                         "</p:presentation>")
+                              .arg(namespaces, slideIds)
+                              .arg(cx_)
+                              .arg(cy_)));
+        parts_.insert(
+            QStringLiteral("ppt/_rels/presentation.xml.rels"),
+            xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideMaster"),
+                          QStringLiteral("slideMasters/slideMaster1.xml")) +
+                     link(QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("theme/theme1.xml")) +
+                     slideLinks)));
+        parts_.insert(
+            QStringLiteral("ppt/slideMasters/slideMaster1.xml"),
+            xml(QStringLiteral("<p:sldMaster %1>%2<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" "
+                               "accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" "
+                               "accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"
+                               "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
+                               "</p:sldMaster>")
+                    .arg(namespaces, tree(QString()))));
+        parts_.insert(
+            QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
+            xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
+                          QStringLiteral("../slideLayouts/slideLayout1.xml")) +
+                     link(QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("../theme/theme1.xml")))));
+        parts_.insert(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"),
+                      xml(QStringLiteral("<p:sldLayout %1>%2<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>"
+                                         "</p:sldLayout>")
+                              .arg(namespaces, tree(QString()))));
+        parts_.insert(QStringLiteral("ppt/slideLayouts/_rels/slideLayout1.xml.rels"),
+                      xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideMaster"),
+                                    QStringLiteral("../slideMasters/slideMaster1.xml")))));
+        parts_.insert(QStringLiteral("ppt/theme/theme1.xml"), xml(theme()));
+    }
+
+    static QString theme() {
+        QString colours;
+        const char* names[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                               "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+        for (const char* name : names)
+            colours += QStringLiteral("<a:%1><a:srgbClr val=\"%2\"/></a:%1>")
+                           .arg(QLatin1String(name), QLatin1String(name == names[1] ? "FFFFFF" : "000000"));
+        const QString fill = QStringLiteral("<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>");
+        const QString line = QStringLiteral("<a:ln w=\"9525\">%1</a:ln>").arg(fill);
+        const QString effect = QStringLiteral("<a:effectStyle><a:effectLst/></a:effectStyle>");
+        return QStringLiteral(
+                   "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                   "name=\"Plain\"><a:themeElements><a:clrScheme name=\"Plain\">%1</a:clrScheme>"
+                   "<a:fontScheme name=\"Plain\"><a:majorFont><a:latin typeface=\"DejaVu Sans\"/>"
+                   "<a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:majorFont><a:minorFont>"
+                   "<a:latin typeface=\"DejaVu Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/>"
+                   "</a:minorFont></a:fontScheme><a:fmtScheme name=\"Plain\"><a:fillStyleLst>%2%2%2"
+                   "</a:fillStyleLst><a:lnStyleLst>%3%3%3</a:lnStyleLst><a:effectStyleLst>%4%4%4"
+                   "</a:effectStyleLst><a:bgFillStyleLst>%2%2%2</a:bgFillStyleLst></a:fmtScheme>"
+                   "</a:themeElements></a:theme>")
+            .arg(colours, fill, line, effect);
+    }
+
+    qint64 cx_;
+    qint64 cy_;
+    QList<Slide> slides_;
+    QMap<QString, QByteArray> parts_;
+    bool completed_ = false;
+};
