@@ -41,6 +41,7 @@ struct DeskRig {
     FakeDisplays* displays = nullptr;
     FakePhoneRemote* remote = nullptr;
     ScriptedDialogs* dialogs = nullptr;
+    SlideCacheLookup slideCache;  // where the controller finds converted decks; empty: nowhere
     int remotesMade = 0;
     GuestOutputLog guest;
     QTemporaryDir dir;
@@ -78,6 +79,7 @@ struct DeskRig {
             .slides = std::move(slidesOwned),
             .displays = std::move(displaysOwned),
             .dialogs = std::move(dialogsOwned),
+            .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
             .makeRemote =
                 [this](Desk&) {
                     ++remotesMade;
