@@ -61,7 +61,8 @@ struct PackageFixture {
         QVERIFY(::truncate(QFile::encodeName(path(relative)).constData(), off_t(size)) == 0);
     }
 
-    // Every entry under the folder with its type, size, time and link target; links are not followed.
+    // Every entry under the folder with its type, and for files their size and time, for links
+    // their target; links are not followed. A folder's own time changes when an entry comes and goes.
     QStringList tree() const {
         QStringList entries;
         const std::filesystem::path root = QFile::encodeName(dir.path()).toStdString();
@@ -70,10 +71,11 @@ struct PackageFixture {
             struct stat info {};
             ::lstat(it->path().c_str(), &info);
             QString entry = QFile::decodeName(QByteArray::fromStdString(it->path().lexically_relative(root).string())) +
-                            QStringLiteral(" %1 %2 %3")
-                                .arg(info.st_mode)
-                                .arg(info.st_size)
-                                .arg(info.st_mtim.tv_nsec + info.st_mtim.tv_sec * 1000000000LL);
+                            QStringLiteral(" %1").arg(info.st_mode);
+            if (!S_ISDIR(info.st_mode))
+                entry += QStringLiteral(" %1 %2")
+                             .arg(info.st_size)
+                             .arg(info.st_mtim.tv_nsec + info.st_mtim.tv_sec * 1000000000LL);
             if (S_ISLNK(info.st_mode))
                 entry += QStringLiteral(" -> ") +
                          QFile::symLinkTarget(QFile::decodeName(QByteArray::fromStdString(it->path().string())));
