@@ -21,6 +21,7 @@
 #include "kit/Divider.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
+#include "tools/ExportPanel.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -293,9 +294,13 @@ void Console::routeSheets() {
     }
     for (const Wanted& wanted : sheets) {
         if (wanted.identity.isEmpty()) continue;
-        QDialog* dialog = wanted.kind == QStringLiteral("nameDialog")
-                              ? static_cast<QDialog*>(new NameDialog(*this, *state_.dialog, this))
-                              : new PlaceholderSheet(wanted.kind, wanted.title, this);
+        QDialog* dialog = nullptr;
+        if (wanted.kind == QStringLiteral("nameDialog"))
+            dialog = new NameDialog(*this, *state_.dialog, this);
+        else if (wanted.kind == QStringLiteral("exportPanel"))
+            dialog = new ExportPanel(desk_, this);
+        else
+            dialog = new PlaceholderSheet(wanted.kind, wanted.title, this);
         if (wanted.kind == QStringLiteral("venuePanel")) {
             const Project& project = desk_.project();
             dialog->setProperty("venue", project.venue.value_or(QString()));
