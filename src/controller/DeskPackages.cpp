@@ -76,9 +76,12 @@ void Desk::importShow() {
             return;
         }
         library.modify([&](LibraryState& state) { state.projects.append(made); });
-        // Stored before the selection, which a rolling draw may refuse with its own sentence.
-        if (!store()) return;
         select(made.id);
-        if (library->selected == made.id) message = opened;
+        // A rolling draw refuses the selection with its own sentence; the project is stored all the same.
+        if (library->selected != made.id) {
+            store();
+            return;
+        }
+        message = opened;
     });
 }

@@ -140,6 +140,7 @@ void seedSlideCache(const std::string& deck, const QString& storedId, const std:
     const std::string part = cacheFolder + "/.seed-" + localPath(upperId(QUuid::createUuid())) + ".part";
     try {
         copyRegularFile(*packed, part, displayPath(place));
+        syncFile(part, displayPath(place));
         if (moveIntoPlace(part, place, displayPath(place))) return;
     } catch (const ShowError&) {
         // A failed seed only means the deck is converted when first shown.

@@ -52,7 +52,7 @@ void copyFolderClip(const std::string& from, const std::string& to, const std::s
         } else if (std::filesystem::is_directory(status)) {
             copyFolderClip(source, destination, root, title, staging);
         } else if (std::filesystem::is_regular_file(status)) {
-            copyRegularFile(source, destination, displayPath(name));
+            staging.copyFile(source, destination, displayPath(name));
         } else {
             throw ShowError(Bundles::clipNotFound(title));
         }
@@ -73,7 +73,7 @@ void Bundles::copySite(const std::string& source, const std::string& destination
         if (std::filesystem::is_directory(status))
             copySite(source + "/" + name, destination + "/" + name, staging);
         else if (std::filesystem::is_regular_file(status))
-            copyRegularFile(source + "/" + name, destination + "/" + name, displayPath(name));
+            staging.copyFile(source + "/" + name, destination + "/" + name, displayPath(name));
     }
 }
 
@@ -93,7 +93,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
         const QUrl background = *copy.raffle->background;
         const QString name = lastPathComponent(background);
         const std::string folder = staging.folder("RaffleBackground");
-        copyRegularFile(localPath(background.toLocalFile()), folder + "/" + localPath(name), name);
+        staging.copyFile(localPath(background.toLocalFile()), folder + "/" + localPath(name), name);
         copy.raffle->background = marker(QStringLiteral("/RaffleBackground/") + name);
     }
 
@@ -120,7 +120,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
 
         const std::string media = staging.folder(localPath(QStringLiteral("Media/") + id));
         if (S_ISREG(info.st_mode)) {
-            copyRegularFile(source, media + "/" + localPath(name), name);
+            staging.copyFile(source, media + "/" + localPath(name), name);
         } else {
             const std::optional<std::string> root = resolvedPath(source);
             if (!root) throw ShowError(clipNotFound(title));
@@ -137,7 +137,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
         struct stat convertedInfo {};
         if (::stat(converted.c_str(), &convertedInfo) != 0) continue;
         const QString pdfName = id + QStringLiteral(".pdf");
-        copyRegularFile(converted, media + "/" + localPath(pdfName), pdfName);
+        staging.copyFile(converted, media + "/" + localPath(pdfName), pdfName);
     }
 
     QByteArray bytes;

@@ -89,8 +89,13 @@ void copyRegularFile(const std::string& from, const std::string& to, const QStri
     Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) throw ShowError(fileFailure(QStringLiteral("写入"), name, errno));
     if (!copyByRange(in.get(), out.get(), name)) copyByReading(in.get(), out.get(), name);
-    if (::fsync(out.get()) != 0) throw ShowError(fileFailure(QStringLiteral("写入"), name, errno));
+    ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a head start; syncFile checks
     if (out.close() != 0) throw ShowError(fileFailure(QStringLiteral("写入"), name, errno));
+}
+
+void syncFile(const std::string& path, const QString& name) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0 || ::fsync(file.get()) != 0) throw ShowError(fileFailure(QStringLiteral("写入"), name, errno));
 }
 
 void makeFolder(const std::string& path, const QString& name) {

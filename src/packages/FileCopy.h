@@ -14,9 +14,14 @@ QString fileFailure(const QString& action, const QString& name, int error);
 
 // Copies the regular file `from` to `to`, which must not exist yet, through
 // copy_file_range in 8 MiB chunks (read and write where the kernel cannot),
-// and flushes the copy to the disk. Refuses anything but a regular file
-// without waiting on it: a FIFO or a device never blocks the copy.
+// and starts writing the copy to the disk; syncFile waits for it. Refuses
+// anything but a regular file without waiting on it: a FIFO or a device
+// never blocks the copy.
 void copyRegularFile(const std::string& from, const std::string& to, const QString& name);
+
+// Waits until the file's data are on the disk. Copies are flushed after all
+// of them were started, so the disk writes one while the next is copied.
+void syncFile(const std::string& path, const QString& name);
 
 // Makes one folder (its parent must exist).
 void makeFolder(const std::string& path, const QString& name);

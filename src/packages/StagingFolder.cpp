@@ -31,7 +31,13 @@ void StagingFolder::makeFolder(const std::string& path) {
     folders_.push_back(path);
 }
 
+void StagingFolder::copyFile(const std::string& from, const std::string& to, const QString& name) {
+    copyRegularFile(from, to, name);
+    files_.push_back(to);
+}
+
 void StagingFolder::sync() const {
+    for (const std::string& file : files_) syncFile(file, displayPath(std::filesystem::path(file).filename().string()));
     for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) syncFolder(*it, displayPath(*it));
     syncFolder(path_, displayPath(path_));
 }

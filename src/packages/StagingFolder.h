@@ -7,7 +7,8 @@
 
 // The hidden folder beside a package's target in which the package is
 // built. It is removed when it goes out of scope unless it was moved into
-// place, and remembers the folders made in it so that they can be flushed.
+// place, and remembers the files and folders made in it so that they can be
+// flushed before it moves.
 class StagingFolder {
   public:
     // Makes the folder; throws ShowError when it cannot.
@@ -21,7 +22,10 @@ class StagingFolder {
     std::string folder(const std::string& relative);
     // Makes the folder `path` inside; its parent must exist.
     void makeFolder(const std::string& path);
-    // Flushes every folder made, the deepest first, then the staging folder itself.
+    // Copies a regular file into the folder, to be flushed by sync().
+    void copyFile(const std::string& from, const std::string& to, const QString& name);
+    // Flushes every file copied, then every folder made, the deepest first,
+    // then the staging folder itself.
     void sync() const;
     // Moves the whole folder to `target`; false when something is there.
     bool moveTo(const std::string& target, const QString& name);
@@ -29,5 +33,6 @@ class StagingFolder {
   private:
     std::string path_;
     std::vector<std::string> folders_;
+    std::vector<std::string> files_;
     bool moved_ = false;
 };
