@@ -119,10 +119,15 @@ int main(int argc, char** argv) {
         reads.push_back(timeMs([&] { Bundles::read(QUrl::fromLocalFile(package), {}); }));
         const qsizetype before = rig.desk->library->projects.size();
         rig.dialogs->answers = {QList<QUrl>{QUrl::fromLocalFile(package)}};
+        double appended = -1;
+        const QMetaObject::Connection watch = QObject::connect(rig.desk.get(), &Desk::changed, [&] {
+            if (appended < 0 && rig.desk->library->projects.size() > before) appended = timer.nsecsElapsed() / 1e6;
+        });
         timer.restart();
         rig.desk->importShow();
-        importStalls.push_back(longestStall([&] { return rig.desk->library->projects.size() > before; }));
-        imports.push_back(timer.nsecsElapsed() / 1e6);
+        importStalls.push_back(longestStall([&] { return appended >= 0 && rig.desk->message.get().has_value(); }));
+        QObject::disconnect(watch);
+        imports.push_back(appended);
         rig.desk->select(rig.desk->library->projects.first().id);
 
         QDir(copy).removeRecursively();
@@ -131,8 +136,8 @@ int main(int argc, char** argv) {
     std::printf("export 2 GiB + %d photos: %.0f ms (cp -r + sync %.0f ms, ratio %.2f), longest GUI stall %.1f ms\n",
                 photos, median(exports), median(copies), median(exports) / median(copies), median(stalls));
     std::printf(
-        "import: %.2f ms to the library appended (read + decode of project.json %.2f ms, ratio %.2f), "
-        "longest GUI stall %.1f ms\n",
-        median(imports), median(decodes), median(imports) / median(decodes), median(importStalls));
+        "import: %.2f ms to the library appended (read + decode of project.json %.2f ms, ratio %.2f; "
+        "the reader alone %.2f ms), longest GUI stall %.1f ms\n",
+        median(imports), median(decodes), median(imports) / median(decodes), median(reads), median(importStalls));
     return 0;
 }

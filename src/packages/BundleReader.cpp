@@ -31,7 +31,7 @@ QString upperId(const QUuid& id) {
 
 // The bytes of "project.json": a regular file inside the package, at most 64 MiB.
 QByteArray projectBytes(const std::string& root) {
-    const std::optional<std::string> file = resolvedPath(root + "/project.json");
+    const std::optional<std::string> file = resolvedPath(root, "project.json");
     if (!file || !isInside(*file, root)) throw ShowError(Bundles::notAPackage);
     const int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw ShowError(Bundles::notAPackage);
@@ -100,12 +100,12 @@ bool selfContained(const std::string& folder, const std::string& boundary) {
 std::optional<std::string> packedFile(const Clip& clip, const std::string& root) {
     const QString name = lastPathComponent(clip.url);
     if (!isEntryName(name)) return std::nullopt;
-    const std::string media = root + "/Media/" + localPath(upperId(clip.id));
+    const std::string media = "Media/" + localPath(upperId(clip.id));
     const bool site = clip.shelf() == Shelf::web && clip.includesWebFolder.value_or(false);
-    const std::optional<std::string> file = resolvedPath(media + (site ? "/Site/" : "/") + localPath(name));
+    const std::optional<std::string> file = resolvedPath(root, media + (site ? "/Site/" : "/") + localPath(name));
     if (!file || !isInside(*file, root)) return std::nullopt;
     if (site) {
-        const std::optional<std::string> folder = resolvedPath(media + "/Site");
+        const std::optional<std::string> folder = resolvedPath(root, media + "/Site");
         if (!folder || !isInside(*folder, root) || !isReadableFile(*file) || !selfContained(*folder, *folder))
             return std::nullopt;
         return file;
@@ -124,7 +124,7 @@ void seedSlideCache(const std::string& deck, const QString& storedId, const std:
                     const SlideCacheLookup& slideCache) {
     if (!slideCache) return;
     const std::string folder = std::filesystem::path(deck).parent_path().string();
-    const std::optional<std::string> packed = resolvedPath(folder + "/" + localPath(storedId) + ".pdf");
+    const std::optional<std::string> packed = resolvedPath(folder, localPath(storedId) + ".pdf");
     if (!packed || !isInside(*packed, root)) return;
     struct stat info {};
     if (::stat(packed->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > packedPdfLimit) return;
@@ -172,7 +172,7 @@ Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
     if (result.raffle && result.raffle->background) {
         const QString name = lastPathComponent(*result.raffle->background);
         if (!isEntryName(name)) throw ShowError(missingBackground);
-        const std::optional<std::string> file = resolvedPath(*root + "/RaffleBackground/" + localPath(name));
+        const std::optional<std::string> file = resolvedPath(*root, "RaffleBackground/" + localPath(name));
         if (!file || !isInside(*file, *root) || !isReadableFile(*file)) throw ShowError(missingBackground);
         result.raffle->background = QUrl::fromLocalFile(displayPath(*file));
     }

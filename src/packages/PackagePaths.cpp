@@ -5,7 +5,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +27,20 @@ std::optional<std::string> resolvedPath(const std::string& path) {
     const std::filesystem::path resolved = std::filesystem::canonical(path, error);
     if (error) return std::nullopt;
     return resolved.string();
+}
+
+std::optional<std::string> resolvedPath(const std::string& root, const std::string& relative) {
+    const std::string path = root + "/" + relative;
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const int fd = int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+    if (fd >= 0) {
+        ::close(fd);
+        return path;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return resolvedPath(path);  // a link on the way, or a kernel without openat2
 }
 
 bool isInside(const std::string& path, const std::string& folder) {

@@ -16,6 +16,10 @@ QString displayPath(const std::string& path);
 
 // The path with every link resolved; none when it does not exist or cannot be resolved.
 std::optional<std::string> resolvedPath(const std::string& path);
+// The resolved path of `relative` (names without "." or "..") inside the
+// resolved folder `root`; none when it does not exist. One system call when
+// no link is on the way, the common case of a package.
+std::optional<std::string> resolvedPath(const std::string& root, const std::string& relative);
 // Whether `path` lies inside `folder`, both resolved paths ("/" holds everything).
 bool isInside(const std::string& path, const std::string& folder);
 // A marker's last path component that names an entry of one folder: not
