@@ -32,10 +32,10 @@ struct DeskPlatform {
     std::unique_ptr<Displays> displays;
     // The operator's open panels; without them no panel opens.
     std::unique_ptr<Dialogs> dialogs;
-    // Where a deck's converted PDF lies in the slide cache; empty: nowhere.
-    SlideCacheLookup slideCache;
     // Makes the phone remote on its first use; it refers back to the controller.
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
     // Makes the guest window, showing this controller's picture.
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput;
+    // Where a deck's converted PDF lies in the slide cache; empty: nowhere.
+    SlideCacheLookup slideCache{};
 };

@@ -79,7 +79,6 @@ struct DeskRig {
             .slides = std::move(slidesOwned),
             .displays = std::move(displaysOwned),
             .dialogs = std::move(dialogsOwned),
-            .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
             .makeRemote =
                 [this](Desk&) {
                     ++remotesMade;
@@ -88,6 +87,7 @@ struct DeskRig {
                     return made;
                 },
             .makeOutput = [this](Desk&) { return std::make_unique<FakeGuestOutput>(guest); },
+            .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
         });
     }
 
