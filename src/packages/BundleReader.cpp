@@ -25,10 +25,6 @@ namespace {
 constexpr qint64 projectLimit = qint64(64) << 20;
 constexpr qint64 packedPdfLimit = qint64(2) << 30;
 
-QString upperId(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 // The bytes of "project.json": a regular file inside the package, at most 64 MiB.
 QByteArray projectBytes(const std::string& root) {
     const std::optional<std::string> file = resolvedPath(root, "project.json");
@@ -100,7 +96,7 @@ bool selfContained(const std::string& folder, const std::string& boundary) {
 std::optional<std::string> packedFile(const Clip& clip, const std::string& root) {
     const QString name = lastPathComponent(clip.url);
     if (!isEntryName(name)) return std::nullopt;
-    const std::string media = "Media/" + localPath(upperId(clip.id));
+    const std::string media = "Media/" + localPath(idText(clip.id));
     const bool site = clip.shelf() == Shelf::web && clip.includesWebFolder.value_or(false);
     const std::optional<std::string> file = resolvedPath(root, media + (site ? "/Site/" : "/") + localPath(name));
     if (!file || !isInside(*file, root)) return std::nullopt;
@@ -137,7 +133,7 @@ void seedSlideCache(const std::string& deck, const QString& storedId, const std:
     std::error_code error;
     std::filesystem::create_directories(cacheFolder, error);
     if (error) throw ShowError(fileFailure(QStringLiteral("创建文件夹"), displayPath(cacheFolder), error.value()));
-    const std::string part = cacheFolder + "/.seed-" + localPath(upperId(QUuid::createUuid())) + ".part";
+    const std::string part = cacheFolder + "/.seed-" + localPath(idText(QUuid::createUuid())) + ".part";
     try {
         copyRegularFile(*packed, part, displayPath(place));
         syncFile(part, displayPath(place));
@@ -191,7 +187,7 @@ Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
             if (!file) throw ShowError(missingClip(before.title()));
             clip.url = QUrl::fromLocalFile(displayPath(*file));
             if (before.shelf() == Shelf::slides && pathExtension(before.url).toLower() != QLatin1String("pdf"))
-                seedSlideCache(*file, upperId(before.id), *root, slideCache);
+                seedSlideCache(*file, idText(before.id), *root, slideCache);
             continue;
         }
         if (!acceptedAddress(before)) throw ShowError(invalidAddress);

@@ -24,10 +24,6 @@ namespace {
 const QString unencodable = QStringLiteral("项目中有无效的数值，无法打包。");
 const QString insideClipFolder = QStringLiteral("请把项目包保存到素材文件夹以外的位置。");
 
-QString upperId(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 // A folder clip (a deck saved as a bundle) copied whole: files and folders,
 // and links that stay inside the clip's folder, rewritten relative so the
 // copy keeps pointing into itself. Anything else would leave a package the
@@ -85,7 +81,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
     std::filesystem::create_directories(parent, error);
     if (error) throw ShowError(fileFailure(QStringLiteral("创建文件夹"), targetInfo.absolutePath(), error.value()));
 
-    StagingFolder staging(parent + "/.talvik-" + localPath(upperId(QUuid::createUuid())));
+    StagingFolder staging(parent + "/.talvik-" + localPath(idText(QUuid::createUuid())));
     const std::string stagingResolved = resolvedPath(staging.path()).value_or(staging.path());
     Project copy = project;
 
@@ -106,7 +102,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
         if (::stat(source.c_str(), &info) != 0 || ::access(source.c_str(), R_OK) != 0 ||
             !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
             throw ShowError(clipNotFound(title));
-        const QString id = upperId(clip.id);
+        const QString id = idText(clip.id);
         const QString name = lastPathComponent(original);
 
         if (clip.shelf() == Shelf::web && clip.includesWebFolder.value_or(false)) {

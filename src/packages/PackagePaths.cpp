@@ -53,6 +53,10 @@ bool isEntryName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+QString idText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
 QUrl marker(const QString& path) {
     return QUrl::fromLocalFile(path);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,8 @@ bool isInside(const std::string& path, const std::string& folder);
 // A marker's last path component that names an entry of one folder: not
 // empty, ".", "..", and without "/" or NUL.
 bool isEntryName(const QString& name);
+// An id as the package names its folders and files: upper-case UUID text.
+QString idText(const QUuid& id);
 // The package marker of a place in the package: the file URL of `path`.
 QUrl marker(const QString& path);
 
