@@ -40,7 +40,7 @@ void Desk::exportShow(bool execution) {
                            : QStringLiteral("完整备份 · 含抽奖记录和指定号码"),
         .name = QString(copy.name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral("-投屏项目"),
     });
-    if (!target || target->isEmpty()) return;
+    if (!target || !target->isLocalFile()) return;
     progressNote = copyingNote;
     const QString folderName = target->fileName();
     packageExport_ = QtConcurrent::run([copy, place = *target, lookup = slideCache_] {

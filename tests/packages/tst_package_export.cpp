@@ -248,6 +248,23 @@ class PackageExport : public QObject {
             QStringLiteral("无法复制「big.mp4」（File too large）。"), none);
     }
 
+    void aClipOnAnotherFileSystemIsCopiedByteForByte() {
+        // copy_file_range refuses to cross file systems of different kinds: the copy reads and writes.
+        QTemporaryDir memory(QStringLiteral("/dev/shm/orvane-XXXXXX"));
+        if (!memory.isValid()) QSKIP("no /dev/shm here");
+        QByteArray film(9 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < film.size(); ++i) film[i] = char(i * 7 + i / 4096);
+        QFile source(memory.filePath(QStringLiteral("婚礼快剪 · 终版.mp4")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(film);
+        source.close();
+        PackageFixture files;
+        Export job{files};
+        job.project.clips.append(Clip{.url = QUrl::fromLocalFile(source.fileName())});
+        QCOMPARE(runWriter(job), std::nullopt);
+        QCOMPARE(files.read(job.media(0) + QStringLiteral("婚礼快剪 · 终版.mp4")), film);
+    }
+
     void writer() {
         QFETCH(Change, change);
         QFETCH(QString, sentence);
