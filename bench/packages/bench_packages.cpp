@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     }
     run(QStringLiteral("sync"), {});
 
+    const LibraryState original = rig.desk->library;
     std::vector<double> exports, copies, stalls, imports, decodes, reads, importStalls;
     for (int round = 0; round < 3; ++round) {
         const QString copy = dir.filePath(QStringLiteral("cp-%1").arg(round));
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
         importStalls.push_back(longestStall([&] { return appended >= 0 && rig.desk->message.get().has_value(); }));
         QObject::disconnect(watch);
         imports.push_back(appended);
-        rig.desk->select(rig.desk->library->projects.first().id);
+        rig.desk->library = original;  // every round opens into a library of the same size
 
         QDir(copy).removeRecursively();
         QDir(package).removeRecursively();
