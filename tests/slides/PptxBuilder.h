@@ -115,15 +115,16 @@ class PptxBuilder {
             .arg(text);
     }
     // A table's frame: its transform is its own child.
-    QString graphicFrame(int id, QRectF where) const {
-        return QStringLiteral("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Table %1\"/>"
+    QString graphicFrame(int id, QRectF where, const QString& link = {}) const {
+        return QStringLiteral("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Table %1\">%5</p:cNvPr>"
                               "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>%2<a:graphic><a:graphicData "
                               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblGrid>"
                               "<a:gridCol w=\"%3\"/></a:tblGrid><a:tr h=\"%4\"><a:tc><a:txBody><a:bodyPr/><a:p/>"
                               "</a:txBody></a:tc></a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>")
             .arg(QString::number(id), transform(where, 0, QStringLiteral("p:xfrm")))
             .arg(qint64(where.width() * cx_))
-            .arg(qint64(where.height() * cy_));
+            .arg(qint64(where.height() * cy_))
+            .arg(link);
     }
     // A title placeholder that takes its place from the layout.
     static QString placeholder(int id) {
