@@ -47,7 +47,9 @@ struct DeckBuildFixture : SlideFixture {
         const pugi::xml_document links = member(QStringLiteral("ppt/_rels/presentation.xml.rels"));
         QStringList parts;
         for (const pugi::xml_node& entry : RasterSlides::elements(presentation, "sldId"))
-            parts << RasterSlides::related(links, QString::fromUtf8(entry.attribute("r:id").value()), QStringLiteral("ppt")).value_or("");
+            parts << RasterSlides::related(links, QString::fromUtf8(entry.attribute("r:id").value()),
+                                           QStringLiteral("ppt"))
+                         .value_or("");
         return parts;
     }
 

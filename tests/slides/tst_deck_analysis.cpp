@@ -54,7 +54,7 @@ class DeckAnalysisTest : public QObject {
 
     void plans_data() {
         QTest::addColumn<PptxBuilder>("deck");
-        QTest::addColumn<int>("count");  // -1: no result
+        QTest::addColumn<int>("count");                  // -1: no result
         QTest::addColumn<QList<SlidePlan>>("expected");  // the first plans, their buttons, hidden shapes and marks
 
         {
@@ -83,71 +83,84 @@ class DeckAnalysisTest : public QObject {
                         deck.shape(3, at(1), Qt::red, PptxBuilder::jumpLink("previousslide")),
                         deck.shape(4, at(2), Qt::red, PptxBuilder::externalLink("rIdOut")),
                         deck.textLinkShape(5, at(3), PptxBuilder::jumpLink("nextslide")),
-                        deck.graphicFrame(6, at(4), PptxBuilder::jumpLink("lastslide")),
-                        PptxBuilder::placeholder(7)},
+                        deck.graphicFrame(6, at(4), PptxBuilder::jumpLink("lastslide")), PptxBuilder::placeholder(7)},
                        {},
                        PptxBuilder::slideRelationship("rIdJump", 3) +
                            PptxBuilder::externalRelationship("rIdOut", "https://example.invalid/"));
             deck.boxSlide(Qt::white).boxSlide(Qt::white).boxSlide(Qt::white);
             deck.slide({deck.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide"))});
             QTest::newRow("jumps") << deck << 5
-                                   << QList<SlidePlan>{plan({jump("2", at(0), 2), jump("3", at(1), 0),
-                                                             jump("6", at(4), 4)}),
-                                                       plan({}), plan({}), plan({}), plan({jump("2", at(0), 4)})};
+                                   << QList<SlidePlan>{
+                                          plan({jump("2", at(0), 2), jump("3", at(1), 0), jump("6", at(4), 4)}),
+                                          plan({}), plan({}), plan({}), plan({jump("2", at(0), 4)})};
         }
         QTest::newRow("a link and a trigger on one shape")
             << triggerDeck({PptxBuilder::trigger(2, {PptxBuilder::effect(Effect{.target = 3})})}) << 1
             << QList<SlidePlan>{plan({jump("2", at(0), 0), trigger("2", at(0), {action("show", "3", 0.5)})}, {"3"})};
         QTest::newRow("starts")
-            << triggerDeck({PptxBuilder::trigger(
-                   3, {PptxBuilder::effect(Effect{.presetClass = "exit", .target = 4, .dur = "1000"}),
-                       PptxBuilder::effect(Effect{.presetClass = "exit", .target = 5, .nodeType = "withEffect",
-                                                  .dur = "2000", .delay = "500"}),
-                       PptxBuilder::effect(Effect{.presetClass = "exit", .target = 4, .nodeType = "afterEffect",
-                                                  .dur = "1000"})})},
-                           5)
+            << triggerDeck(
+                   {PptxBuilder::trigger(
+                       3, {PptxBuilder::effect(Effect{.presetClass = "exit", .target = 4, .dur = "1000"}),
+                           PptxBuilder::effect(Effect{.presetClass = "exit",
+                                                      .target = 5,
+                                                      .nodeType = "withEffect",
+                                                      .dur = "2000",
+                                                      .delay = "500"}),
+                           PptxBuilder::effect(
+                               Effect{.presetClass = "exit", .target = 4, .nodeType = "afterEffect", .dur = "1000"})})},
+                   5)
             << 1
-            << QList<SlidePlan>{plan({jump("2", at(0), 0),
-                                      trigger("3", at(1), {action("hide", "4", 1), action("hide", "5", 2, 0.5),
-                                                           action("hide", "4", 1, 2.5)})})};
+            << QList<SlidePlan>{plan({jump("2", at(0), 0), trigger("3", at(1),
+                                                                   {action("hide", "4", 1), action("hide", "5", 2, 0.5),
+                                                                    action("hide", "4", 1, 2.5)})})};
         QTest::newRow("durations and a move")
             << triggerDeck({PptxBuilder::trigger(
                    3, {PptxBuilder::effect(Effect{.target = 4, .dur = std::nullopt, .delay = std::nullopt}),
                        PptxBuilder::effect(Effect{.target = 4, .dur = "60000", .delay = "indefinite"}),
-                       PptxBuilder::effect(Effect{.presetClass = "path", .target = 3, .presetId = "42", .dur = "0",
+                       PptxBuilder::effect(Effect{.presetClass = "path",
+                                                  .target = 3,
+                                                  .presetId = "42",
+                                                  .dur = "0",
                                                   .path = "M 0 0 L 0.2 -0.1 E"})})})
             << 1
-            << QList<SlidePlan>{plan({jump("2", at(0), 0),
-                                      trigger("3", at(1), {action("show", "4", 0.25), action("show", "4", 10),
-                                                           action("move", "3", 0.001, 0, 0.2, -0.1)})},
+            << QList<SlidePlan>{plan({jump("2", at(0), 0), trigger("3", at(1),
+                                                                   {action("show", "4", 0.25), action("show", "4", 10),
+                                                                    action("move", "3", 0.001, 0, 0.2, -0.1)})},
                                      {"4"})};
         QTest::newRow("exits")
             << triggerDeck({PptxBuilder::trigger(
                    3, {PptxBuilder::effect(Effect{.presetClass = "exit", .target = 4}),
-                       PptxBuilder::effect(Effect{.presetClass = "exit", .target = 3, .presetId = "22",
-                                                  .filter = "wipe(down)"})})})
+                       PptxBuilder::effect(
+                           Effect{.presetClass = "exit", .target = 3, .presetId = "22", .filter = "wipe(down)"})})})
             << 1
-            << QList<SlidePlan>{plan({jump("2", at(0), 0),
-                                      trigger("3", at(1), {action("hide", "4", 0.5), action("wipe(down)", "3", 0.5)})})};
+            << QList<SlidePlan>{
+                   plan({jump("2", at(0), 0),
+                         trigger("3", at(1), {action("hide", "4", 0.5), action("wipe(down)", "3", 0.5)})})};
         QTest::newRow("spins and shakes")
             << triggerDeck({PptxBuilder::trigger(
-                   3, {PptxBuilder::effect(Effect{.presetClass = "emph", .target = 4, .presetId = "8",
-                                                  .repeatCount = "3", .untilNextClick = true}),
-                       PptxBuilder::effect(Effect{.presetClass = "emph", .target = 4, .presetId = "8",
-                                                  .repeatCount = "indefinite", .untilNextClick = true}),
+                   3, {PptxBuilder::effect(Effect{.presetClass = "emph",
+                                                  .target = 4,
+                                                  .presetId = "8",
+                                                  .repeatCount = "3",
+                                                  .untilNextClick = true}),
+                       PptxBuilder::effect(Effect{.presetClass = "emph",
+                                                  .target = 4,
+                                                  .presetId = "8",
+                                                  .repeatCount = "indefinite",
+                                                  .untilNextClick = true}),
                        PptxBuilder::effect(Effect{.presetClass = "emph", .target = 3, .presetId = "32"})})})
             << 1
-            << QList<SlidePlan>{plan({jump("2", at(0), 0),
-                                      trigger("3", at(1), {action("spin", "4", 0.5), action("shake", "3", 0.5)})},
-                                     {}, true)};
+            << QList<SlidePlan>{plan(
+                   {jump("2", at(0), 0), trigger("3", at(1), {action("spin", "4", 0.5), action("shake", "3", 0.5)})},
+                   {}, true)};
         QTest::newRow("another emphasis only")
             << triggerDeck({PptxBuilder::trigger(
                    3, {PptxBuilder::effect(Effect{.presetClass = "emph", .target = 4, .presetId = "6"})})})
             << 1 << QList<SlidePlan>{plan({jump("2", at(0), 0)}, {}, true)};
         QTest::newRow("main sequence only")
-            << triggerDeck({PptxBuilder::mainSequence({PptxBuilder::effect(Effect{.target = 3}),
-                                                       PptxBuilder::effect(Effect{.presetClass = "emph", .target = 4,
-                                                                                  .presetId = "6"})})})
+            << triggerDeck({PptxBuilder::mainSequence(
+                   {PptxBuilder::effect(Effect{.target = 3}),
+                    PptxBuilder::effect(Effect{.presetClass = "emph", .target = 4, .presetId = "6"})})})
             << 1 << QList<SlidePlan>{plan({jump("2", at(0), 0)})};
         QTest::newRow("two sequences in document order")
             << triggerDeck({PptxBuilder::mainSequence({PptxBuilder::effect(Effect{.target = 3})}),
@@ -159,17 +172,16 @@ class DeckAnalysisTest : public QObject {
                                      {"3"})};
         {
             PptxBuilder deck = square();
-            deck.slide({deck.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")),
-                        deck.shape(3, at(1), Qt::blue),
-                        deck.group(4, at(2), QRectF(0, 0, 1000, 1000), {deck.shape(5, at(0), Qt::green)})},
-                       PptxBuilder::timing(
-                           {PptxBuilder::trigger(3, {PptxBuilder::effect(Effect{.target = 5}),
-                                                     PptxBuilder::effect(Effect{.target = 4})}),
-                            PptxBuilder::trigger(5, {PptxBuilder::effect(Effect{.target = 3})})}));
+            deck.slide(
+                {deck.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")), deck.shape(3, at(1), Qt::blue),
+                 deck.group(4, at(2), QRectF(0, 0, 1000, 1000), {deck.shape(5, at(0), Qt::green)})},
+                PptxBuilder::timing({PptxBuilder::trigger(3, {PptxBuilder::effect(Effect{.target = 5}),
+                                                              PptxBuilder::effect(Effect{.target = 4})}),
+                                     PptxBuilder::trigger(5, {PptxBuilder::effect(Effect{.target = 3})})}));
             QTest::newRow("a nested shape")
                 << deck << 1
-                << QList<SlidePlan>{plan({jump("2", at(0), 0), trigger("3", at(1), {action("show", "4", 0.5)})},
-                                         {"4"}, true)};
+                << QList<SlidePlan>{
+                       plan({jump("2", at(0), 0), trigger("3", at(1), {action("show", "4", 0.5)})}, {"4"}, true)};
         }
         QTest::newRow("a trigger without shape")
             << triggerDeck({PptxBuilder::trigger(9, {PptxBuilder::effect(Effect{.target = 3})})}) << 1
@@ -213,9 +225,12 @@ class DeckAnalysisTest : public QObject {
     void unreadableDecksThrow_data() {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no presentation") << "ppt/presentation.xml" << "缺少幻灯片资源";
-        QTest::newRow("no presentation links") << "ppt/_rels/presentation.xml.rels" << "缺少幻灯片资源";
-        QTest::newRow("a listed slide without part") << "ppt/slides/slide2.xml" << "缺少幻灯片资源";
+        QTest::newRow("no presentation") << "ppt/presentation.xml"
+                                         << "缺少幻灯片资源";
+        QTest::newRow("no presentation links") << "ppt/_rels/presentation.xml.rels"
+                                               << "缺少幻灯片资源";
+        QTest::newRow("a listed slide without part") << "ppt/slides/slide2.xml"
+                                                     << "缺少幻灯片资源";
     }
     void unreadableDecksThrow() {
         QFETCH(QString, part);
@@ -238,10 +253,18 @@ class DeckAnalysisTest : public QObject {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("no shape tree") << "ppt/slides/slide2.xml" << "spTree" << "spForest";
-        QTest::newRow("no slide size") << "ppt/presentation.xml" << "p:sldSz" << "p:sldSize";
-        QTest::newRow("zero width") << "ppt/presentation.xml" << "cx=\"10000\"" << "cx=\"0\"";
-        QTest::newRow("height in words") << "ppt/presentation.xml" << "cy=\"10000\"" << "cy=\"tall\"";
+        QTest::newRow("no shape tree") << "ppt/slides/slide2.xml"
+                                       << "spTree"
+                                       << "spForest";
+        QTest::newRow("no slide size") << "ppt/presentation.xml"
+                                       << "p:sldSz"
+                                       << "p:sldSize";
+        QTest::newRow("zero width") << "ppt/presentation.xml"
+                                    << "cx=\"10000\""
+                                    << "cx=\"0\"";
+        QTest::newRow("height in words") << "ppt/presentation.xml"
+                                         << "cy=\"10000\""
+                                         << "cy=\"tall\"";
     }
     void slidesWithoutTreeOrSizeAreNotInteractive() {
         QFETCH(QString, part);

@@ -63,8 +63,8 @@ class DeckLayersTest : public QObject {
     void overlappingLayersTakeGroupsOfTheirOwn() {
         PptxBuilder layered(10000, 10000);
         const QRectF overlapping = at(1).translated(0.05, 0.05);
-        layered.slide({layered.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")),
-                       layered.shape(3, at(1)), layered.shape(4, overlapping), layered.shape(5, at(3))},
+        layered.slide({layered.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")), layered.shape(3, at(1)),
+                       layered.shape(4, overlapping), layered.shape(5, at(3))},
                       PptxBuilder::timing({PptxBuilder::trigger(2, {show(3), show(4), show(5)})}));
         const auto built = fixture.build(layered);
         QVERIFY(built);
@@ -83,11 +83,11 @@ class DeckLayersTest : public QObject {
     void shapesAboveTheFirstAnimatedOneAreLayersToo() {
         PptxBuilder layered(10000, 10000);
         const QByteArray png = SlideFixture::picture(Qt::yellow, QSize(16, 16), "PNG");
-        layered.slide({layered.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")),
-                       layered.picture(3, at(1), png), layered.shape(4, at(2)), layered.picture(5, at(3), png),
-                       layered.shape(6, QRectF(1.2, 0.1, 0.1, 0.1))},
-                      PptxBuilder::timing({PptxBuilder::trigger(2, {show(4)})}),
-                      PptxBuilder::pictureLink(3) + PptxBuilder::pictureLink(5));
+        layered.slide(
+            {layered.shape(2, at(0), Qt::red, PptxBuilder::jumpLink("nextslide")), layered.picture(3, at(1), png),
+             layered.shape(4, at(2)), layered.picture(5, at(3), png), layered.shape(6, QRectF(1.2, 0.1, 0.1, 0.1))},
+            PptxBuilder::timing({PptxBuilder::trigger(2, {show(4)})}),
+            PptxBuilder::pictureLink(3) + PptxBuilder::pictureLink(5));
         const auto built = fixture.build(layered);
         QVERIFY(built);
         QStringList layerIds;
@@ -151,8 +151,8 @@ class DeckLayersTest : public QObject {
                                  attributes),
                      words.shape(12, cover, Qt::gray)},
                     PptxBuilder::timing({PptxBuilder::trigger(
-                        10, {PptxBuilder::effect(Effect{.presetClass = "exit", .target = 12, .presetId = "22",
-                                                        .filter = "wipe(down)"})})}));
+                        10, {PptxBuilder::effect(Effect{
+                                .presetClass = "exit", .target = 12, .presetId = "22", .filter = "wipe(down)"})})}));
         const auto built = fixture.build(words);
         QVERIFY(built);
         const QList<SlideCaption> expected =

@@ -58,7 +58,8 @@ class DeckRewriteTest : public QObject {
         QCOMPARE(ids, (QStringList{"256", "257", "258", "259", "260"}));
 
         const QStringList pages = fixture.pageParts();
-        const QRegularExpression name(QStringLiteral("^ppt/slides/talvik-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.xml$"));
+        const QRegularExpression name(
+            QStringLiteral("^ppt/slides/talvik-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.xml$"));
         for (const QString& page : pages) QVERIFY2(name.match(page).hasMatch(), qPrintable(page));
         const pugi::xml_document links = fixture.member(QStringLiteral("ppt/_rels/presentation.xml.rels"));
         for (const pugi::xml_node& entry : RasterSlides::elements(presentation, "sldId"))
@@ -130,8 +131,10 @@ class DeckRewriteTest : public QObject {
     void slideFoldersThatLeaveThePartsFolderAreRefused_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("line feed") << "ppt/slides\n/etc" << "无效的幻灯片路径";
-        QTest::newRow("dot dot in a name") << "ppt/sl..ides" << "无效的幻灯片资源";
+        QTest::newRow("line feed") << "ppt/slides\n/etc"
+                                   << "无效的幻灯片路径";
+        QTest::newRow("dot dot in a name") << "ppt/sl..ides"
+                                           << "无效的幻灯片资源";
     }
     void slideFoldersThatLeaveThePartsFolderAreRefused() {
         QFETCH(QString, folder);

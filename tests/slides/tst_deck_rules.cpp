@@ -27,8 +27,8 @@ class DeckRulesTest : public QObject {
         QFETCH(double, rot);
         QFETCH(QRectF, box);
         const QRectF got = enclosingBox(100, 100, 200, 100, rot, 1000, 1000);
-        for (double delta : {got.x() - box.x(), got.y() - box.y(), got.width() - box.width(),
-                             got.height() - box.height()})
+        for (double delta :
+             {got.x() - box.x(), got.y() - box.y(), got.width() - box.width(), got.height() - box.height()})
             QVERIFY2(std::abs(delta) < 1e-12, qPrintable(QStringLiteral("%1").arg(delta)));
     }
 
@@ -63,23 +63,76 @@ class DeckRulesTest : public QObject {
         QTest::addColumn<QString>("path");    // "-": none
         QTest::addColumn<QString>("kind");    // empty: not reproduced
         QTest::addColumn<QPointF>("move");
-        QTest::newRow("entrance") << "entr" << "10" << "" << false << "fade" << "-" << "show" << QPointF();
-        QTest::newRow("exit") << "exit" << "1" << "" << false << "-" << "-" << "hide" << QPointF();
-        QTest::newRow("wipe") << "exit" << "22" << "" << false << "wipe(down)" << "-" << "wipe(down)" << QPointF();
-        QTest::newRow("spin until next") << "emph" << "8" << "indefinite" << true << "-" << "-" << "spin" << QPointF();
-        QTest::newRow("spin three times") << "emph" << "8" << "3" << true << "-" << "-" << "" << QPointF();
-        QTest::newRow("spin for ever") << "emph" << "8" << "indefinite" << false << "-" << "-" << "" << QPointF();
-        QTest::newRow("shake") << "emph" << "32" << "" << false << "-" << "-" << "shake" << QPointF();
-        QTest::newRow("other emphasis") << "emph" << "6" << "" << false << "-" << "-" << "" << QPointF();
-        QTest::newRow("line") << "path" << "42" << "" << false << "-" << "M 0 0 L 0.2 -0.1 E" << "move"
-                              << QPointF(0.2, -0.1);
-        QTest::newRow("line spaced") << "path" << "42" << "" << false << "-" << "  M 0.1 0.1   L 0.25 0.5" << "move"
-                                     << QPointF(0.25, 0.5);
-        QTest::newRow("curve") << "path" << "42" << "" << false << "-" << "M 0 0 C 0.1 0.1 0.2 0.2 E" << ""
-                               << QPointF();
-        QTest::newRow("short path") << "path" << "42" << "" << false << "-" << "M 0 0 L 0.2" << "" << QPointF();
-        QTest::newRow("no path") << "path" << "42" << "" << false << "-" << "-" << "" << QPointF();
-        QTest::newRow("media") << "mediacall" << "1" << "" << false << "-" << "-" << "" << QPointF();
+        QTest::newRow("entrance") << "entr"
+                                  << "10"
+                                  << "" << false << "fade"
+                                  << "-"
+                                  << "show" << QPointF();
+        QTest::newRow("exit") << "exit"
+                              << "1"
+                              << "" << false << "-"
+                              << "-"
+                              << "hide" << QPointF();
+        QTest::newRow("wipe") << "exit"
+                              << "22"
+                              << "" << false << "wipe(down)"
+                              << "-"
+                              << "wipe(down)" << QPointF();
+        QTest::newRow("spin until next") << "emph"
+                                         << "8"
+                                         << "indefinite" << true << "-"
+                                         << "-"
+                                         << "spin" << QPointF();
+        QTest::newRow("spin three times") << "emph"
+                                          << "8"
+                                          << "3" << true << "-"
+                                          << "-"
+                                          << "" << QPointF();
+        QTest::newRow("spin for ever") << "emph"
+                                       << "8"
+                                       << "indefinite" << false << "-"
+                                       << "-"
+                                       << "" << QPointF();
+        QTest::newRow("shake") << "emph"
+                               << "32"
+                               << "" << false << "-"
+                               << "-"
+                               << "shake" << QPointF();
+        QTest::newRow("other emphasis") << "emph"
+                                        << "6"
+                                        << "" << false << "-"
+                                        << "-"
+                                        << "" << QPointF();
+        QTest::newRow("line") << "path"
+                              << "42"
+                              << "" << false << "-"
+                              << "M 0 0 L 0.2 -0.1 E"
+                              << "move" << QPointF(0.2, -0.1);
+        QTest::newRow("line spaced") << "path"
+                                     << "42"
+                                     << "" << false << "-"
+                                     << "  M 0.1 0.1   L 0.25 0.5"
+                                     << "move" << QPointF(0.25, 0.5);
+        QTest::newRow("curve") << "path"
+                               << "42"
+                               << "" << false << "-"
+                               << "M 0 0 C 0.1 0.1 0.2 0.2 E"
+                               << "" << QPointF();
+        QTest::newRow("short path") << "path"
+                                    << "42"
+                                    << "" << false << "-"
+                                    << "M 0 0 L 0.2"
+                                    << "" << QPointF();
+        QTest::newRow("no path") << "path"
+                                 << "42"
+                                 << "" << false << "-"
+                                 << "-"
+                                 << "" << QPointF();
+        QTest::newRow("media") << "mediacall"
+                               << "1"
+                               << "" << false << "-"
+                               << "-"
+                               << "" << QPointF();
     }
     void effectKinds() {
         QFETCH(QString, presetClass);
@@ -90,8 +143,8 @@ class DeckRulesTest : public QObject {
         QFETCH(QString, path);
         QFETCH(QString, kind);
         QFETCH(QPointF, move);
-        EffectNode node{.presetClass = presetClass, .presetId = presetId, .repeatCount = repeat,
-                        .untilNextClick = untilNext};
+        EffectNode node{
+            .presetClass = presetClass, .presetId = presetId, .repeatCount = repeat, .untilNextClick = untilNext};
         if (filter != "-") node.filter = filter;
         if (path != "-") node.path = path;
         const std::optional<EffectKind> got = effectKind(node);
@@ -118,10 +171,10 @@ class DeckRulesTest : public QObject {
 
     void startsFollowTheClickOrThePrevious() {
         EffectClock clock;
-        QCOMPARE(clock.start(false, 0.0, 1), 0.0);        // on click, 1 s
-        QCOMPARE(clock.start(false, 500.0, 2), 0.5);      // with the previous, after 500 ms, 2 s
+        QCOMPARE(clock.start(false, 0.0, 1), 0.0);          // on click, 1 s
+        QCOMPARE(clock.start(false, 500.0, 2), 0.5);        // with the previous, after 500 ms, 2 s
         QCOMPARE(clock.start(true, std::nullopt, 1), 2.5);  // after the previous: at the latest end
-        QCOMPARE(clock.start(false, -300.0, 1), 2.5);     // a negative delay counts as none
+        QCOMPARE(clock.start(false, -300.0, 1), 2.5);       // a negative delay counts as none
         QCOMPARE(clock.start(true, 1000.0, 0.5), 4.5);
     }
 

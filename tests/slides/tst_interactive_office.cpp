@@ -104,17 +104,18 @@ class InteractiveOfficeTest : public QObject {
                     deck.graphicFrame(4, QRectF(0.5, 0.05, 0.3, 0.1)), PptxBuilder::placeholder(5)},
                    PptxBuilder::timing({PptxBuilder::mainSequence({show(2)})}),
                    PptxBuilder::slideRelationship("rIdJump", 3));
-        deck.slide(second, PptxBuilder::timing({PptxBuilder::trigger(2, effects)}), PptxBuilder::pictureLink(30),
-                   false, PptxBuilder::transition());
-        deck.slide({deck.shape(2, triggerBox, Qt::blue),
-                    deck.group(10, QRectF(0.1, 0.1, 0.4, 0.2), QRectF(0, 0, 4876800, 1371600),
-                               {PptxBuilder::wordArt(11, QRectF(1000000, 300000, 2000000, 600000), {"新婚", "快乐"})}),
-                    deck.shape(12, QRectF(0.15, 0.1, 0.3, 0.2), Qt::gray, {}, 30)},
-                   PptxBuilder::timing({PptxBuilder::trigger(
-                       10, {PptxBuilder::effect(Effect{.presetClass = "exit", .target = 12, .presetId = "22",
-                                                       .filter = "wipe(down)"}),
-                            PptxBuilder::effect(Effect{.presetClass = "path", .target = 2, .presetId = "42",
-                                                       .path = "M 0 0 L 0.2 -0.1 E"})})}));
+        deck.slide(second, PptxBuilder::timing({PptxBuilder::trigger(2, effects)}), PptxBuilder::pictureLink(30), false,
+                   PptxBuilder::transition());
+        deck.slide(
+            {deck.shape(2, triggerBox, Qt::blue),
+             deck.group(10, QRectF(0.1, 0.1, 0.4, 0.2), QRectF(0, 0, 4876800, 1371600),
+                        {PptxBuilder::wordArt(11, QRectF(1000000, 300000, 2000000, 600000), {"新婚", "快乐"})}),
+             deck.shape(12, QRectF(0.15, 0.1, 0.3, 0.2), Qt::gray, {}, 30)},
+            PptxBuilder::timing({PptxBuilder::trigger(
+                10, {PptxBuilder::effect(
+                         Effect{.presetClass = "exit", .target = 12, .presetId = "22", .filter = "wipe(down)"}),
+                     PptxBuilder::effect(Effect{
+                         .presetClass = "path", .target = 2, .presetId = "42", .path = "M 0 0 L 0.2 -0.1 E"})})}));
         const QString file = fixture.path(QStringLiteral("fixtures.pptx"));
         QVERIFY(deck.write(file));
         const PreparedSlides prepared = InteractiveDeck::prepare(QUrl::fromLocalFile(file));
