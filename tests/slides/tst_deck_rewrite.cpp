@@ -182,7 +182,10 @@ class DeckRewriteTest : public QObject {
         PptxBuilder deck = threeSlides();
         QCOMPARE(fixture.failure(deck, tools), QStringLiteral("未能准备互动 PPT 图层。"));
         QFile child(tools.zip + ".child");
-        if (child.open(QIODevice::ReadOnly)) QVERIFY(!SlideFixture::alive(child.readAll().trimmed().toLongLong()));
+        if (body.contains("sleep")) {
+            QVERIFY(child.open(QIODevice::ReadOnly));
+            QVERIFY(!SlideFixture::alive(child.readAll().trimmed().toLongLong()));
+        }
     }
 
     void malformedContentTypesThrowInChinese() {
