@@ -25,11 +25,13 @@
 #include "platform/ProjectorDisplay.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTransform>
@@ -366,7 +368,7 @@ class Desk final : public QObject {
     // The folder scans in flight; each adds its files when it comes back.
     QList<QFuture<void>> imports_;
     QFuture<void> packageExport_;
-    QFuture<void> packageImport_;
+    QPointer<QFutureWatcher<Project>> packageImport_;
 
     void installWebCallbacks();
     void followLibrary(const LibraryState& old);

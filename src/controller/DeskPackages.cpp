@@ -6,6 +6,7 @@
 #include "base/ShowError.h"
 #include "packages/Bundles.h"
 
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -57,7 +58,7 @@ void Desk::exportShow(bool execution) {
 }
 
 void Desk::importShow() {
-    if (!packageImport_.isFinished()) return;
+    if (packageImport_) return;
     const std::optional<QList<QUrl>> chosen = openPanel(OpenPanel{
         .title = QStringLiteral("选择已打包的投屏项目文件夹"),
         .files = false,
@@ -65,12 +66,14 @@ void Desk::importShow() {
         .multiple = false,
     });
     if (!chosen || chosen->isEmpty()) return;
-    packageImport_ = QtConcurrent::run([folder = chosen->first(), lookup = slideCache_] {
-                         return Bundles::read(folder, lookup);
-                     }).then(this, [this](QFuture<Project> read) {
+    // A watcher always answers on a later turn, even for a read that is over
+    // before it is watched, so a second import meanwhile is reliably ignored.
+    packageImport_ = new QFutureWatcher<Project>(this);
+    connect(packageImport_, &QFutureWatcherBase::finished, this, [this, watcher = packageImport_.data()] {
+        watcher->deleteLater();
         Project made;
         try {
-            made = read.result();
+            made = watcher->future().result();
         } catch (...) {
             message = failureText(std::current_exception());
             return;
@@ -84,4 +87,7 @@ void Desk::importShow() {
         }
         message = opened;
     });
+    packageImport_->setFuture(QtConcurrent::run([folder = chosen->first(), lookup = slideCache_] {
+        return Bundles::read(folder, lookup);
+    }));
 }
