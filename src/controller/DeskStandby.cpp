@@ -90,7 +90,7 @@ void Desk::take(const Target& target) {
                 message = StandbyText::backToLive;
                 return;
             }
-            presentRaffle();
+            presentRaffle(false);
             activeCue = resolved.cue;
             staged = std::nullopt;
             remember();
