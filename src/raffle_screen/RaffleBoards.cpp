@@ -22,10 +22,10 @@ QStringList candidates(const RaffleShow& show, double at, double interval) {
     const qsizetype n = std::clamp<qint64>(std::min<qint64>(Raffle::maxBatch, c), 0, std::max<qint64>(show.count, 0));
     const qsizetype offset = qsizetype(step % c);
     const qsizetype stride = std::max<qsizetype>(1, c / std::max<qsizetype>(n, 1));
-    QStringList slots;
-    slots.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) slots.append(show.numbers[(offset + i * stride) % c]);
-    return slots;
+    QStringList shown;
+    shown.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) shown.append(show.numbers[(offset + i * stride) % c]);
+    return shown;
 }
 
 int columns(qsizetype count) {
