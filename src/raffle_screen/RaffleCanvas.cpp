@@ -50,12 +50,15 @@ Line fitted(const QString& text, Design design, bool bold, double pixelSize, QSi
     return measure(pixelSize * factor);
 }
 
+// Drawn as an outline: the text engine's own rasterising of large glyphs
+// depends on what it drew before, and every screen that shows the same show
+// must paint the same pixels.
 void drawLine(QPainter& painter, const Line& line, QPointF centre, const QColor& colour) {
-    painter.setFont(line.font);
-    painter.setPen(colour);
     const QFontMetricsF metrics(line.font);
     const QPointF origin(centre.x() - line.size.width() / 2, centre.y() - line.size.height() / 2 + metrics.ascent());
-    painter.drawText(origin, line.text);
+    QPainterPath outline;
+    outline.addText(origin, line.font, line.text);
+    painter.fillPath(outline, colour);
 }
 
 QRectF centred(QPointF centre, QSizeF size) {
