@@ -242,6 +242,8 @@ class Desk final : public QObject {
     void revealRaffle();
     // Shows a past round's valid winners.
     void displayRound(const DrawRound& round);
+    // Decodes the selected raffle's background photo off the GUI thread, so its cut does not wait for it.
+    void warmRaffleBackground();
 
     // --- Project copies and the draw journal (DeskCopies.cpp) -----------------
     // Adds the project under fresh ids and selects it; nothing while a round rolls.

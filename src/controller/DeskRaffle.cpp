@@ -5,8 +5,12 @@
 #include "controller/Desk.h"
 
 #include "base/ShowError.h"
+#include "library/OrientedPhoto.h"
+#include "media/MediaRevision.h"
 #include "raffle/DrawError.h"
 #include "raffle/FairShuffle.h"
+
+#include <QtConcurrent>
 
 namespace {
 
@@ -83,7 +87,7 @@ void Desk::presentRaffle(bool rolling, const DrawRequest& request) {
     const std::optional<Cue> kept =
         activeCue.get() && activeCue->value().raffle && liveProjectID == selected.id ? activeCue.get() : std::nullopt;
     const Raffle raffle = selected.raffle.value_or(Raffle());
-    RaffleShow show = RaffleShow::standby(selected, true, clock_.now());
+    RaffleShow show = RaffleShow::standby(selected, true, 0);
     if (rolling) {
         DrawPlan plan;
         try {
@@ -106,6 +110,8 @@ void Desk::presentRaffle(bool rolling, const DrawRequest& request) {
     liveProjectID = selected.id;
     authorizedProject = std::nullopt;
     staged = std::nullopt;
+    // The timelines start from the moment the show goes up, not from the planning before it.
+    show.time = clock_.now();
     raffleShow = std::move(show);
     remember();
 }
@@ -164,4 +170,14 @@ void Desk::displayRound(const DrawRound& round) {
     staged = std::nullopt;
     raffleShow = std::move(show);
     remember();
+}
+
+void Desk::warmRaffleBackground() {
+    const std::optional<Raffle>& raffle = project().raffle;
+    if (!raffle || !raffle->background) return;
+    const QUrl url = *raffle->background;
+    QtConcurrent::run([url] { return std::pair(mediaRevision(url), orientedPhoto(url)); })
+        .then(this, [](const std::pair<std::optional<QString>, QImage>& decoded) {
+            if (decoded.first) keepRaffleBackground(*decoded.first, decoded.second);
+        });
 }

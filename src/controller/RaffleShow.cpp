@@ -63,14 +63,25 @@ RaffleRGB inkColor(RaffleInk ink) {
     return {1, 0.82, 0.45};
 }
 
+namespace {
+
+// One photo is shown at a time; the last one decoded is kept.
+struct KeptBackground {
+    QString revision;
+    QImage image;
+};
+KeptBackground& kept() {
+    static KeptBackground background;
+    return background;
+}
+
+}  // namespace
+
 QImage raffleBackground(const QUrl& url) {
-    // One photo is shown at a time; the last one decoded is kept.
-    static QString keptRevision;
-    static QImage kept;
     const std::optional<QString> revision = mediaRevision(url);
     if (!revision) return {};
-    if (*revision == keptRevision) return kept;
-    kept = orientedPhoto(url);
-    keptRevision = *revision;
-    return kept;
+    if (*revision != kept().revision) keepRaffleBackground(*revision, orientedPhoto(url));
+    return kept().image;
 }
+
+void keepRaffleBackground(const QString& revision, const QImage& image) { kept() = {revision, image}; }

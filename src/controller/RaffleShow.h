@@ -60,5 +60,7 @@ RaffleRGB inkColor(RaffleInk ink);
 
 // The raffle's background photo decoded upright; decoded once per file
 // revision and kept, so a cut does not wait for a large photo twice. Null
-// when the file cannot be read as a picture.
+// when the file cannot be read as a picture. GUI thread only.
 QImage raffleBackground(const QUrl& url);
+// Keeps a photo decoded elsewhere (a warm-up off the GUI thread) for its file revision.
+void keepRaffleBackground(const QString& revision, const QImage& image);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -44,12 +45,13 @@ QImage RaffleScreen::render(const RaffleShow& show, QSize size, double moment) {
 
 void RaffleScreen::schedule() {
     next_.cancel();
-    const bool drawing = show_.phase != RaffleShow::Phase::ready;
-    const bool paging = show_.pending.size() > Raffle::maxBatch;
-    if (!drawing && !paging) return;
+    const bool rolling = show_.phase == RaffleShow::Phase::rolling;
+    const bool paging = (show_.phase == RaffleShow::Phase::result && pageCount(show_.numbers.size()) > 1) ||
+                        pageCount(show_.pending.size()) > 1;
+    if (!rolling && !paging) return;
     const double now = clock_.now();
-    double due = nextBoundary(show_.time, now, pageInterval);
-    if (show_.phase == RaffleShow::Phase::rolling) due = std::min(due, nextBoundary(show_.time, now, interval));
+    double due = paging ? nextBoundary(show_.time, now, pageInterval) : std::numeric_limits<double>::infinity();
+    if (rolling) due = std::min(due, nextBoundary(show_.time, now, interval));
     next_ = clock_.after(due - now, this, [this] { tick(); });
 }
 
