@@ -101,10 +101,11 @@ int main(int argc, char** argv) {
     rig.desk->presentRaffle(true);
     spin(30000);
     const auto onTime = std::count_if(lateness.begin(), lateness.end(), [](double ms) { return ms <= 16.7; });
-    std::printf("roll of 30 s, 50000 tickets, 12 slots, 24 MP soft-margin photo: %lld of %zu ticks painted within "
-                "16.7 ms of their due time; lateness median %.2f ms, worst %.2f ms\n",
-                qlonglong(onTime), lateness.size(), median(lateness),
-                lateness.empty() ? -1 : *std::max_element(lateness.begin(), lateness.end()));
+    std::printf(
+        "roll of 30 s, 50000 tickets, 12 slots, 24 MP soft-margin photo: %lld of %zu ticks painted within "
+        "16.7 ms of their due time; lateness median %.2f ms, worst %.2f ms\n",
+        qlonglong(onTime), lateness.size(), median(lateness),
+        lateness.empty() ? -1 : *std::max_element(lateness.begin(), lateness.end()));
 
     // Repaints a second: the board rebuilt for a new step every frame, full HD.
     {
@@ -119,9 +120,8 @@ int main(int argc, char** argv) {
         total.start();
         int count = 0;
         for (; total.elapsed() < 3000; ++count)
-            frames.push_back(timeMs([&] {
-                canvas.paint(painter, show, QSizeF(1920, 1080), show.time + (count + 1) * 0.23, options);
-            }));
+            frames.push_back(timeMs(
+                [&] { canvas.paint(painter, show, QSizeF(1920, 1080), show.time + (count + 1) * 0.23, options); }));
         std::printf("a tick's paint with the numbers rebuilt (1920x1080): median %.2f ms, %.0f repaints/s\n",
                     median(frames), count * 1000.0 / total.elapsed());
     }
@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
     }
     const double call = median(calls);
     const double firstPaint = median(paints);
-    std::printf("reveal: draw %.2f ms, journal %.2f ms, store %.2f ms (medians); revealRaffle() %.2f ms in all; the "
-                "winners painted %.2f ms after their commit (medians of 7) (goal: the next frame, 16.7 ms)\n",
-                median(draws), median(journals), median(stores), call, firstPaint);
+    std::printf(
+        "reveal: draw %.2f ms, journal %.2f ms, store %.2f ms (medians); revealRaffle() %.2f ms in all; the "
+        "winners painted %.2f ms after their commit (medians of 7) (goal: the next frame, 16.7 ms)\n",
+        median(draws), median(journals), median(stores), call, firstPaint);
     std::printf("the 24 MP photo decoded: %.1f ms; the standby cut once it was warmed: %.1f ms\n", decode, startup);
     return 0;
 }

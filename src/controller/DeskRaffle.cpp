@@ -176,8 +176,9 @@ void Desk::warmRaffleBackground() {
     const std::optional<Raffle>& raffle = project().raffle;
     if (!raffle || !raffle->background) return;
     const QUrl url = *raffle->background;
-    QtConcurrent::run([url] { return std::pair(mediaRevision(url), orientedPhoto(url)); })
-        .then(this, [](const std::pair<std::optional<QString>, QImage>& decoded) {
-            if (decoded.first) keepRaffleBackground(*decoded.first, decoded.second);
-        });
+    QtConcurrent::run([url] {
+        return std::pair(mediaRevision(url), orientedPhoto(url));
+    }).then(this, [](const std::pair<std::optional<QString>, QImage>& decoded) {
+        if (decoded.first) keepRaffleBackground(*decoded.first, decoded.second);
+    });
 }

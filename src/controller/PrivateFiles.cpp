@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -36,7 +36,9 @@ QString cause(int error) {
     throw ShowError(QStringLiteral("开奖存档写入失败：%1。").arg(cause(error)));
 }
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // Writes all of `bytes`, retrying short writes and interruptions.
 bool writeAll(int fd, const QByteArray& bytes) {

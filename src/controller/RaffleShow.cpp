@@ -84,4 +84,6 @@ QImage raffleBackground(const QUrl& url) {
     return kept().image;
 }
 
-void keepRaffleBackground(const QString& revision, const QImage& image) { kept() = {revision, image}; }
+void keepRaffleBackground(const QString& revision, const QImage& image) {
+    kept() = {revision, image};
+}

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-double elapsedSince(const RaffleShow& show, double at) { return std::max(0.0, at - show.time); }
+double elapsedSince(const RaffleShow& show, double at) {
+    return std::max(0.0, at - show.time);
+}
 
 int pageCount(qsizetype items) {
     return std::max<int>(1, int((items + Raffle::maxBatch - 1) / Raffle::maxBatch));
@@ -35,7 +37,9 @@ int columns(qsizetype count) {
     return 4;
 }
 
-int rows(qsizetype count) { return int((count + columns(count) - 1) / columns(count)); }
+int rows(qsizetype count) {
+    return int((count + columns(count) - 1) / columns(count));
+}
 
 QStringList boardList(const RaffleShow& show, double at, double interval) {
     if (show.phase == RaffleShow::Phase::rolling) return candidates(show, at, interval);
@@ -48,9 +52,11 @@ QString caption(const RaffleShow& show, double at) {
     if (show.phase == RaffleShow::Phase::rolling)
         return QStringLiteral("正在抽取") + dot + QString::number(show.count) + QStringLiteral(" 份");
     const int pages = pageCount(show.numbers.size());
-    if (pages == 1) return QStringLiteral("中奖号码") + dot + QString::number(show.numbers.size()) + QStringLiteral(" 份");
+    if (pages == 1)
+        return QStringLiteral("中奖号码") + dot + QString::number(show.numbers.size()) + QStringLiteral(" 份");
     const int page = pageAt(elapsedSince(show, at), pages);
-    return QStringLiteral("中奖号码") + dot + QString::number(page + 1) + QStringLiteral(" / ") + QString::number(pages);
+    return QStringLiteral("中奖号码") + dot + QString::number(page + 1) + QStringLiteral(" / ") +
+           QString::number(pages);
 }
 
 QList<QRectF> boardCells(qsizetype count, QSizeF board, double canvasHeight) {
@@ -95,8 +101,11 @@ ReminderPage reminderPage(const RaffleShow& show, double at) {
 
 QList<QStringList> reminderLines(const QStringList& items) {
     QList<QStringList> lines;
-    for (qsizetype start = 0; start < items.size(); start += ticketsPerLine) lines.append(items.mid(start, ticketsPerLine));
+    for (qsizetype start = 0; start < items.size(); start += ticketsPerLine)
+        lines.append(items.mid(start, ticketsPerLine));
     return lines;
 }
 
-double reminderBoardHeight(qsizetype itemsOnPage) { return itemsOnPage >= 7 ? 0.15 : 0.093; }
+double reminderBoardHeight(qsizetype itemsOnPage) {
+    return itemsOnPage >= 7 ? 0.15 : 0.093;
+}

@@ -69,10 +69,10 @@ QRectF centred(QPointF centre, QSizeF size) {
 struct Build {
     QPainter& painter;
     QSizeF frame;
-    double H;        // canvas height
-    double scale;    // the layer's font scale
-    QColor colour;   // the layer's text colour
-    QRectF extent;   // set by the content, in frame coordinates
+    double H;       // canvas height
+    double scale;   // the layer's font scale
+    QColor colour;  // the layer's text colour
+    QRectF extent;  // set by the content, in frame coordinates
 };
 
 void title(Build& b, const RaffleShow& show) {
@@ -125,8 +125,8 @@ void numbers(Build& b, const RaffleShow& show, const QStringList& list) {
         drawLine(b.painter, number, QPointF(cell.center().x(), top + number.size.height() / 2), colour);
         // While rolling the label keeps its place but is not drawn.
         if (!rolling)
-            drawLine(b.painter, under,
-                     QPointF(cell.center().x(), top + number.size.height() + under.size.height() / 2), colour);
+            drawLine(b.painter, under, QPointF(cell.center().x(), top + number.size.height() + under.size.height() / 2),
+                     colour);
     }
     b.extent = QRectF(QPointF(0, 0), b.frame);
 }
@@ -190,8 +190,8 @@ void reminders(Build& b, const ReminderPage& page) {
         double x = left;
         for (const QString& ticket : line) {
             const double width = metrics.horizontalAdvance(ticket);
-            drawLine(b.painter, Line{ticket, font, QSizeF(width, lineHeight)}, QPointF(x + width / 2, y + lineHeight / 2),
-                     b.colour);
+            drawLine(b.painter, Line{ticket, font, QSizeF(width, lineHeight)},
+                     QPointF(x + width / 2, y + lineHeight / 2), b.colour);
             x += width + ticketGap;
         }
         y += lineHeight + lineGap;
@@ -199,7 +199,9 @@ void reminders(Build& b, const ReminderPage& page) {
     b.extent = board;
 }
 
-QString rgbKey(const QColor& colour) { return colour.name(QColor::HexArgb); }
+QString rgbKey(const QColor& colour) {
+    return colour.name(QColor::HexArgb);
+}
 
 }  // namespace
 
@@ -214,7 +216,7 @@ void RaffleCanvas::paint(QPainter& painter, const RaffleShow& show, QSizeF canva
     for (RaffleTextPart part : allRaffleTextParts) {
         const bool present = part == RaffleTextPart::reminders ? !show.pending.isEmpty()
                              : part == RaffleTextPart::numbers || part == RaffleTextPart::caption ? drawing
-                                                                                                   : true;
+                                                                                                  : true;
         if (!present) {
             layers_[index(part)] = Layer{};
             continue;

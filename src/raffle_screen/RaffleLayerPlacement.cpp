@@ -32,7 +32,9 @@ RaffleLayerPlacement RaffleLayerPlacement::of(RaffleTextPart part, RaffleShow::P
     return {};
 }
 
-double RaffleLayerPlacement::margin(RaffleTextPart part) { return part == RaffleTextPart::reminders ? 0 : 0.1; }
+double RaffleLayerPlacement::margin(RaffleTextPart part) {
+    return part == RaffleTextPart::reminders ? 0 : 0.1;
+}
 
 QPointF RaffleLayerPlacement::center(const RaffleTextStyle& style) const {
     const double x = std::isnan(style.x) ? 0.15 : std::clamp(style.x + 0.5, 0.15, 0.85);

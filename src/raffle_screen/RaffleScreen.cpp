@@ -14,7 +14,9 @@ namespace {
 // Linux offers no reduced-motion setting; the slower interval stays for when one comes.
 constexpr double interval = rollInterval;
 
-RaffleCanvas::Options plain() { return RaffleCanvas::Options{.selected = std::nullopt, .editable = false, .interval = interval}; }
+RaffleCanvas::Options plain() {
+    return RaffleCanvas::Options{.selected = std::nullopt, .editable = false, .interval = interval};
+}
 
 // The first boundary of a timeline of `period` from `start` after `now`.
 double nextBoundary(double start, double now, double period) {

@@ -10,7 +10,9 @@ namespace {
 
 const QString revealFirst = QStringLiteral("请先停止并揭晓本轮抽奖。");
 
-qsizetype projectCount(Desk& desk) { return desk.library->projects.size(); }
+qsizetype projectCount(Desk& desk) {
+    return desk.library->projects.size();
+}
 
 mode_t modeOf(const QString& path) {
     struct stat info {};

@@ -100,7 +100,8 @@ class DeskRaffleTest : public QObject {
         const std::optional<Project> journaled = r.journaled();
         QVERIFY(journaled);
         QCOMPARE(journaled->raffle->rounds, r.raffle().rounds);
-        QCOMPARE(QFileInfo(r.journalFile()).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFileInfo(r.journalFile()).permissions() &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         QCOMPARE(QFileInfo(r.journalFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
                  QFile::Permissions());

@@ -21,7 +21,9 @@ Run run(const QString& program, const QStringList& arguments, const QProcessEnvi
 }
 
 // The child beside this test.
-QString child() { return QCoreApplication::applicationDirPath() + QStringLiteral("/journal_child"); }
+QString child() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/journal_child");
+}
 
 // One attempt in a folder of its own: the settings file and $TMPDIR.
 struct Attempt {
@@ -55,8 +57,8 @@ QList<QPair<QString, int>> fileCalls(const QString& trace, const QString& folder
     QSet<QString> descriptors;
     QString mainThread;
     static const QRegularExpression line(QStringLiteral("^(\\d+)\\s+(\\w+)\\((.*)\\)\\s+=\\s+(-?\\d+)"));
-    static const QSet<QString> watched{"openat", "write", "pwrite64", "fsync", "fdatasync", "rename", "renameat",
-                                       "renameat2", "close", "unlink", "mkdir", "ftruncate", "fchmod", "link"};
+    static const QSet<QString> watched{"openat",    "write", "pwrite64", "fsync", "fdatasync", "rename", "renameat",
+                                       "renameat2", "close", "unlink",   "mkdir", "ftruncate", "fchmod", "link"};
     for (const QString& text : trace.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch()) continue;
@@ -126,7 +128,8 @@ class JournalKillTest : public QObject {
             Attempt attempt;
             QVERIFY(prepared(attempt));
             const QString inject = QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(call).arg(ordinal);
-            const Run killedRun = attempt.run({"strace", "-qq", "-o", "/dev/null", "-e", inject, child(), attempt.settings(), command});
+            const Run killedRun =
+                attempt.run({"strace", "-qq", "-o", "/dev/null", "-e", inject, child(), attempt.settings(), command});
             if (!killedRun.succeeded) ++killed;
             const QString where = QStringLiteral("killed at %1 #%2").arg(call).arg(ordinal);
             // Killed before the settings' lock file held its owner, Qt waits 30 s before
@@ -137,7 +140,8 @@ class JournalKillTest : public QObject {
             QVERIFY2(attempt.step("reveal").succeeded, qPrintable(where));
             QVERIFY2(attempt.checkedRounds() == rounds + 1, qPrintable(where));
         }
-        QVERIFY2(killed > calls.size() / 2, qPrintable(QStringLiteral("%1 of %2 runs killed").arg(killed).arg(calls.size())));
+        QVERIFY2(killed > calls.size() / 2,
+                 qPrintable(QStringLiteral("%1 of %2 runs killed").arg(killed).arg(calls.size())));
     }
 };
 

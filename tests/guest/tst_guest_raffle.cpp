@@ -14,9 +14,9 @@ int largestDifference(const QImage& a, const QImage& b) {
         const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            largest = std::max({largest, std::abs(qRed(left[x]) - qRed(right[x])),
-                                std::abs(qGreen(left[x]) - qGreen(right[x])),
-                                std::abs(qBlue(left[x]) - qBlue(right[x]))});
+            largest =
+                std::max({largest, std::abs(qRed(left[x]) - qRed(right[x])),
+                          std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x]))});
     }
     return largest;
 }
@@ -73,14 +73,16 @@ class GuestRaffleTest : public QObject {
         QCOMPARE(screen->size(), QSize(1920, 1080));
         auto shot = steadyShot(screen);
         QVERIFY(shot);
-        QCOMPARE(largestDifference(shot->first, RaffleScreen::render(screen->show(), QSize(1920, 1080), shot->second)), 0);
+        QCOMPARE(largestDifference(shot->first, RaffleScreen::render(screen->show(), QSize(1920, 1080), shot->second)),
+                 0);
 
         rig.desk->presentRaffle(true);
         QTRY_COMPARE(screen->show().phase, RaffleShow::Phase::rolling);
         QCOMPARE(rig.window()->findChild<RaffleScreen*>(), screen);  // built once
         shot = steadyShot(screen);
         QVERIFY(shot);
-        QVERIFY(largestDifference(shot->first, RaffleScreen::render(screen->show(), QSize(1920, 1080), shot->second)) <= 2);
+        QVERIFY(largestDifference(shot->first, RaffleScreen::render(screen->show(), QSize(1920, 1080), shot->second)) <=
+                2);
         // One roll later only the numbers band has changed.
         const double first = shot->second;
         QTRY_VERIFY(screen->moment() > first);
@@ -104,9 +106,11 @@ class GuestRaffleTest : public QObject {
         const QRect cell(int(0.1 * 1920), int(0.28 * 1080), int(0.25 * 1920), int(0.2 * 1080));
         int brightest = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) brightest = std::max(brightest, shot->first.pixelColor(x, y).red());
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                brightest = std::max(brightest, shot->first.pixelColor(x, y).red());
         int backdrop = 255;
-        for (int y = cell.top(); y <= cell.bottom(); ++y) backdrop = std::min(backdrop, shot->first.pixelColor(cell.left(), y).red());
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            backdrop = std::min(backdrop, shot->first.pixelColor(cell.left(), y).red());
         QVERIFY2(std::abs(brightest - (0.61 * 255 + 0.39 * backdrop)) <= 6,
                  qPrintable(QStringLiteral("%1 over %2").arg(brightest).arg(backdrop)));
         qunsetenv("TMPDIR");

@@ -54,8 +54,8 @@ class RaffleBoardsTest : public QObject {
         QTest::newRow("empty pool") << 0 << qint64(3) << 1.0 << 0.23 << QList<int>{};
         QTest::newRow("clock set back") << 100 << qint64(3) << -5.0 << 0.23 << QList<int>{0, 33, 66};
         QTest::newRow("reduced motion: 0.65 s per change") << 100 << qint64(2) << 1.0 << 0.65 << QList<int>{1, 51};
-        QTest::newRow("at most 12 slots") << 1000 << qint64(40) << 0.0 << 0.23
-                                          << QList<int>{0, 83, 166, 249, 332, 415, 498, 581, 664, 747, 830, 913};
+        QTest::newRow("at most 12 slots")
+            << 1000 << qint64(40) << 0.0 << 0.23 << QList<int>{0, 83, 166, 249, 332, 415, 498, 581, 664, 747, 830, 913};
     }
     void slotsSpreadOverThePoolAndMoveOnePlacePerTick() {
         QFETCH(int, poolSize);
@@ -71,8 +71,8 @@ class RaffleBoardsTest : public QObject {
         QTest::addColumn<int>("items");
         QTest::addColumn<int>("cols");
         QTest::addColumn<int>("rowCount");
-        const QList<std::array<int, 3>> table{{0, 1, 0},  {1, 1, 1},  {2, 2, 1},  {3, 2, 2},  {4, 2, 2}, {5, 3, 2},
-                                              {6, 3, 2},  {7, 3, 3},  {9, 3, 3},  {10, 4, 3}, {12, 4, 3}};
+        const QList<std::array<int, 3>> table{{0, 1, 0}, {1, 1, 1}, {2, 2, 1}, {3, 2, 2},  {4, 2, 2}, {5, 3, 2},
+                                              {6, 3, 2}, {7, 3, 3}, {9, 3, 3}, {10, 4, 3}, {12, 4, 3}};
         for (const auto& row : table) QTest::addRow("%d items", row[0]) << row[0] << row[1] << row[2];
     }
     void theBoardHasItsColumnsAndRows() {

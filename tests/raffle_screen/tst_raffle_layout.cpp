@@ -13,7 +13,9 @@ namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 const QSizeF canvas(1600, 900);
 
-RaffleTextStyle at(double x, double y) { return RaffleTextStyle{.color = std::nullopt, .x = x, .y = y}; }
+RaffleTextStyle at(double x, double y) {
+    return RaffleTextStyle{.color = std::nullopt, .x = x, .y = y};
+}
 
 Framing framed(bool fit, double zoom = 1, double x = 0.5, double y = 0.5, std::optional<bool> soft = std::nullopt) {
     Framing framing;
@@ -25,7 +27,9 @@ Framing framed(bool fit, double zoom = 1, double x = 0.5, double y = 0.5, std::o
     return framing;
 }
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-9; }
+bool near(double a, double b) {
+    return std::abs(a - b) < 1e-9;
+}
 
 }  // namespace
 
@@ -69,12 +73,12 @@ class RaffleLayoutTest : public QObject {
         QTest::newRow("x 0.5: right limit") << 0.5 << 0.0 << RaffleTextPart::award << QPointF(0.85, 0.207) << 0.2;
         QTest::newRow("x -1: left limit") << -1.0 << 0.0 << RaffleTextPart::award << QPointF(0.15, 0.207) << 0.2;
         QTest::newRow("x not a number") << notANumber << 0.0 << RaffleTextPart::award << QPointF(0.15, 0.207) << 0.2;
-        QTest::newRow("title y 1: against the bottom") << 0.0 << 1.0 << RaffleTextPart::title
-                                                       << QPointF(0.5, 1 - 0.065) << 0.9;
-        QTest::newRow("y not a number: against the top") << 0.0 << notANumber << RaffleTextPart::title
-                                                         << QPointF(0.5, 0.065) << 0.9;
-        QTest::newRow("reminders y 0.5: no room below") << 0.0 << 0.5 << RaffleTextPart::reminders
-                                                        << QPointF(0.5, 0.9535) << 1.0;
+        QTest::newRow("title y 1: against the bottom")
+            << 0.0 << 1.0 << RaffleTextPart::title << QPointF(0.5, 1 - 0.065) << 0.9;
+        QTest::newRow("y not a number: against the top")
+            << 0.0 << notANumber << RaffleTextPart::title << QPointF(0.5, 0.065) << 0.9;
+        QTest::newRow("reminders y 0.5: no room below")
+            << 0.0 << 0.5 << RaffleTextPart::reminders << QPointF(0.5, 0.9535) << 1.0;
     }
     void aStyleMovesTheLayerWithinItsLimits() {
         QFETCH(double, x);
@@ -115,7 +119,8 @@ class RaffleLayoutTest : public QObject {
         QFETCH(double, y);
         const RaffleLayerPlacement band = RaffleLayerPlacement::of(RaffleTextPart::award, RaffleShow::Phase::result, 0);
         const RaffleTextStyle moved = band.moving(start, translation, canvas);
-        QVERIFY2(near(moved.x, x) && std::abs(moved.y - y) < 1e-6, qPrintable(QStringLiteral("%1, %2").arg(moved.x).arg(moved.y)));
+        QVERIFY2(near(moved.x, x) && std::abs(moved.y - y) < 1e-6,
+                 qPrintable(QStringLiteral("%1, %2").arg(moved.x).arg(moved.y)));
         QCOMPARE(moved.scale, start.scale);
         QCOMPARE(moved.opacity, start.opacity);
     }
@@ -163,16 +168,15 @@ class RaffleLayoutTest : public QObject {
     void framingPlacesThePhoto() {
         QImage photo(400, 300, QImage::Format_RGB32);
         photo.fill(Qt::white);
-        const QImage leftBottom =
-            RaffleBackdrop{photo, QSizeF(160, 90), framed(false, 1, 0, 1)}.render(QSize(160, 90));
+        const QImage leftBottom = RaffleBackdrop{photo, QSizeF(160, 90), framed(false, 1, 0, 1)}.render(QSize(160, 90));
         QCOMPARE(leftBottom.pixelColor(0, 89), QColor(Qt::white));
         QCOMPARE(leftBottom.pixelColor(159, 0), QColor(Qt::white));  // fill covers all
         const QImage fitted = RaffleBackdrop{photo, QSizeF(160, 90), framed(true)}.render(QSize(160, 90));
         // Fit without soft margins: the margins stay black.
         QCOMPARE(fitted.pixelColor(2, 45), QColor(Qt::black));
         QCOMPARE(fitted.pixelColor(80, 45), QColor(Qt::white));
-        const QImage soft = RaffleBackdrop{photo, QSizeF(160, 90), framed(true, 1, 0.5, 0.5, true)}.render(
-            QSize(160, 90));
+        const QImage soft =
+            RaffleBackdrop{photo, QSizeF(160, 90), framed(true, 1, 0.5, 0.5, true)}.render(QSize(160, 90));
         QVERIFY(soft.pixelColor(2, 45) != QColor(Qt::black));
     }
 };

@@ -67,7 +67,8 @@ class RaffleScreenTest : public QObject {
         QCOMPARE(after, RaffleScreen::render(screen.show(), QSize(960, 540), 10.23));
         const auto [first, last] = changedRows(before, after);
         // Inside the numbers band: 0.497 H ± 0.22 H.
-        QVERIFY2(first >= int(0.277 * 540) && last <= int(0.717 * 540) + 1, qPrintable(QStringLiteral("%1-%2").arg(first).arg(last)));
+        QVERIFY2(first >= int(0.277 * 540) && last <= int(0.717 * 540) + 1,
+                 qPrintable(QStringLiteral("%1-%2").arg(first).arg(last)));
         QVERIFY(first >= 0);
     }
 
