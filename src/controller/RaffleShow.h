@@ -20,25 +20,26 @@
 
 // What the guest raffle screen draws right now (standby, rolling numbers or a
 // round's winners) with the look of the project's raffle. A value, published
-// by the controller and never stored.
+// by the controller and never stored. Every member has an initializer, so
+// designated initializers may leave any out.
 struct RaffleShow {
     enum class Phase { ready, rolling, result };
 
-    QUuid project;
-    QString title;
-    QImage image;  // the background photo, upright; null when not loaded or unreadable
-    QString label;
+    QUuid project{};
+    QString title{};
+    QImage image{};  // the background photo, upright; null when not loaded or unreadable
+    QString label{};
     Phase phase = Phase::ready;
     double time = 0;  // when this state began, on the controller's clock (seconds)
-    QStringList numbers;
+    QStringList numbers{};
     qint64 count = 0;
-    QStringList pending;  // winners still to collect their prize
-    QMap<QString, QString> receiptLabels;
-    std::optional<QUuid> roundID;
-    DrawRequest request;
-    Framing framing;
-    std::map<QString, RaffleTextStyle> textStyles;
-    std::optional<RaffleRGB> defaultTextColor;
+    QStringList pending{};  // winners still to collect their prize
+    QMap<QString, QString> receiptLabels{};
+    std::optional<QUuid> roundID{};
+    DrawRequest request{};
+    Framing framing{};
+    std::map<QString, RaffleTextStyle> textStyles{};
+    std::optional<RaffleRGB> defaultTextColor{};
     RaffleInk ink = RaffleInk::honey;
 
     // The standby show of the project's raffle at `time`. With `loadImage` the

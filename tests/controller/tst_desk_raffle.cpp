@@ -40,6 +40,22 @@ class DeskRaffleTest : public QObject {
         QVERIFY(r.rig->defaults.value("resume22").isValid());
     }
 
+    void anUnreadableBackgroundShowsNoPhoto() {
+        RaffleRig r;
+        const QUrl notAPicture = r.rig->file("背景.jpg");  // holds one byte of text
+        r.desk().updateRaffle([&](Raffle& raffle) { raffle.background = notAPicture; });
+        r.desk().presentRaffle(false);
+        QVERIFY(r.show().image.isNull());
+
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(r.rig->dir.filePath("photo.png")));
+        r.desk().updateRaffle(
+            [&](Raffle& raffle) { raffle.background = QUrl::fromLocalFile(r.rig->dir.filePath("photo.png")); });
+        r.desk().presentRaffle(false);
+        QCOMPARE(r.show().image.size(), QSize(64, 48));
+    }
+
     void onlyARaffleCueOfTheLiveProjectStaysLive() {
         RaffleRig r;
         const Cue raffleCue{.name = "抽奖", .raffle = true};
