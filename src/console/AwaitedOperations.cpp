@@ -8,8 +8,5 @@ void relink(Desk&, const Clip&) {}
 bool ready(WebPages&, QObject*) {
     return false;
 }
-QString raffleTitle(const Desk&) {
-    return QStringLiteral("现场抽奖");
-}
 
 }  // namespace awaited

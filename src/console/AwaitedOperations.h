@@ -18,8 +18,7 @@ class WebPages;
 namespace awaited {
 
 void relink(Desk& desk, const Clip& clip);
-// Web pages and the raffle screen.
+// Web pages.
 bool ready(WebPages& pages, QObject* view);
-QString raffleTitle(const Desk& desk);
 
 }  // namespace awaited

@@ -41,9 +41,9 @@ std::optional<Shelf> liveShelf(const Desk& desk) {
     return live ? std::optional(live->shelf()) : std::nullopt;
 }
 
-// The raffle screen belongs to the project that went live with it.
+// The project whose raffle is on the guest screen.
 std::optional<QUuid> raffleProject(const Desk& desk) {
-    return desk.raffleShow.get() ? desk.liveProjectID : std::nullopt;
+    return desk.raffleShow.get() ? std::optional(desk.raffleShow->value().project) : std::nullopt;
 }
 
 QList<QUuid> clipIDs(const QList<Clip>& clips) {

@@ -168,8 +168,10 @@ void HeaderBar::fillManagementMenu() {
     menuItem(menu, QStringLiteral("restorePoint"), QStringLiteral("恢复上次环节到待播"), [this] {
         desk_.restorePoint();
     })->setEnabled(desk_.lastPosition.get().has_value());
-    laterMenuItem(menu, QStringLiteral("journalCopy"), QStringLiteral("从开奖存档恢复副本"));
-    laterMenuItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"));
+    menuItem(menu, QStringLiteral("journalCopy"), QStringLiteral("从开奖存档恢复副本"),
+             [this] { desk_.journalCopy(); });
+    menuItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"),
+             [this] { desk_.restoreCopy(); });
     laterMenuItem(menu, QStringLiteral("locateMissing"), QStringLiteral("批量定位缺失素材…"));
     laterMenuItem(menu, QStringLiteral("diagnostics"), QStringLiteral("导出脱敏诊断…"));
     menu->addSeparator();

@@ -1,6 +1,5 @@
 #include "console/TransportBar.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/ConsoleRules.h"
 #include "console/MovieTransport.h"
@@ -188,7 +187,7 @@ void TransportBar::refreshCaption() {
     const std::optional<Clip> standby = console_.standbyClip();
     QString title = QStringLiteral("等待点播");
     if (desk_.raffleShow.get())
-        title = awaited::raffleTitle(desk_);
+        title = desk_.raffleShow->value().title;
     else if (live)
         title = live->title();
     else if (standby)

@@ -234,9 +234,38 @@ class Desk final : public QObject {
     // Applies the live item's end mode.
     void finish();
 
-    // --- Raffle screen (the part the cut of a raffle cue relies on) -----------
-    // Puts the selected project's raffle screen on the guest screen, ready to draw.
-    void presentRaffle();
+    // --- Raffle show (DeskRaffle.cpp) -----------------------------------------
+    // Raffle edits of the selected project; none while a round rolls.
+    void updateRaffle(const std::function<void(Raffle&)>& change);
+    // Colours and text styles: stored unless a round rolls, shown on the selected project's screen at once.
+    void setRafflePalette(RaffleInk ink, std::optional<RaffleRGB> color);
+    void setRaffleTextStyle(const RaffleTextStyle& style, RaffleTextPart part);
+    // Records a prize pickup, then writes the draw journal; refused while a round rolls.
+    void markPickup(const QUuid& roundID, const QString& ticket, bool received);
+    // The selected project's raffle on the guest screen, at standby or rolling a round.
+    void presentRaffle(bool rolling, const DrawRequest& request = DrawRequest());
+    // Draws the rolling round, writes the journal, commits, then shows the winners.
+    void revealRaffle();
+    // Shows a past round's valid winners.
+    void displayRound(const DrawRound& round);
+    // Decodes the selected raffle's background photo off the GUI thread, so its cut does not wait for it.
+    void warmRaffleBackground();
+
+    // --- Project copies and the draw journal (DeskCopies.cpp) -----------------
+    // Adds the project under fresh ids and selects it; nothing while a round rolls.
+    void installCopy(const Project& project);
+    // The selected project as the previous saved library held it, as a copy.
+    void restoreCopy();
+    // The project's journal file, its private folder made and checked. Throws ShowError.
+    QUrl journalURL(const QUuid& projectID) const;
+    // Writes the project to its journal file durably. Throws ShowError.
+    void journal(const Project& project) const;
+    // The selected project as its draw journal holds it, as a copy.
+    void journalCopy();
+
+    // --- Raffle look (DeskLook.cpp) --------------------------------------------
+    void saveLook();
+    void applyLook();
 
     // --- Project and clip editing (DeskEditing.cpp) ----------------------------
     // Each edit publishes the changed library and stores it once at its end; a
@@ -298,9 +327,6 @@ class Desk final : public QObject {
     // Opens a package folder the operator chooses as a new project, read off
     // the GUI thread. Ignored while one is read.
     void importShow();
-
-    // --- Project copies (DeskCopies.cpp) ----------------------------------------
-    void installCopy(const Project& copy);
 
     // --- Sound output (the parts the take engine relies on) -----------------
     void followAudioOutput();

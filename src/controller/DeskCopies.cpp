@@ -1,24 +1,120 @@
-// Copies of projects installed into the library.
+// Safety copies of a project: a copy installed under fresh identities, the
+// previous saved library or the draw journal as its source, and the journal
+// file itself, kept outside the preferences store in a private folder.
 #include "controller/Desk.h"
 
-#include <QHash>
+#include "base/ShowError.h"
+#include "controller/PrivateFiles.h"
+#include "platform/Preferences.h"
 
-void Desk::installCopy(const Project& copy) {
-    if (isDrawing()) return;
-    Project made = copy;
-    made.id = QUuid::createUuid();
-    QHash<QUuid, QUuid> ids;
-    for (Clip& clip : made.clips) {
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStandardPaths>
+
+namespace {
+
+const QString revealRoundFirst = QStringLiteral("请先停止并揭晓本轮抽奖。");
+const QString noBackup = QStringLiteral("本场还没有可用的上一份存档。");
+const QString noJournal = QStringLiteral("本场暂无可读取的开奖存档。");
+const QString journalFolderName = QStringLiteral("Talvik投屏/开奖存档");
+
+// The project under fresh ids, its home clip and cue links pointing into the copy.
+Project freshCopy(const Project& source) {
+    Project copy = source;
+    copy.id = QUuid::createUuid();
+    QHash<QUuid, QUuid> renamed;
+    for (Clip& clip : copy.clips) {
         const QUuid fresh = QUuid::createUuid();
-        ids.insert(clip.id, fresh);
+        renamed.insert(clip.id, fresh);
         clip.id = fresh;
     }
-    made.homeID = made.homeID && ids.contains(*made.homeID) ? std::optional(ids.value(*made.homeID)) : std::nullopt;
-    if (made.cues)
-        for (Cue& cue : *made.cues) {
+    const auto relinked = [&](const std::optional<QUuid>& old) -> std::optional<QUuid> {
+        if (!old || !renamed.contains(*old)) return std::nullopt;
+        return renamed.value(*old);
+    };
+    copy.homeID = relinked(source.homeID);
+    if (copy.cues)
+        for (Cue& cue : *copy.cues) {
             cue.id = QUuid::createUuid();
-            cue.clipID = cue.clipID && ids.contains(*cue.clipID) ? std::optional(ids.value(*cue.clipID)) : std::nullopt;
+            cue.clipID = relinked(cue.clipID);
         }
-    library.modify([&](LibraryState& state) { state.projects.append(made); });
-    select(made.id);
+    return copy;
+}
+
+}  // namespace
+
+void Desk::installCopy(const Project& source) {
+    if (isDrawing()) return;
+    const Project copy = freshCopy(source);
+    library.modify([&](LibraryState& state) { state.projects.append(copy); });
+    select(copy.id);
+}
+
+void Desk::restoreCopy() {
+    if (isDrawing()) {
+        message = revealRoundFirst;
+        return;
+    }
+    const QVariant stored = defaults.value(QString::fromLatin1(LibraryState::backupKey));
+    std::optional<Project> found;
+    if (stored.typeId() == QMetaType::QByteArray) {
+        try {
+            const LibraryState backup = LibraryState::fromJson(json::parse(stored.toByteArray()));
+            for (const Project& candidate : backup.projects)
+                if (candidate.id == project().id) found = candidate;
+        } catch (const std::exception&) {
+        }
+    }
+    if (!found) {
+        message = noBackup;
+        return;
+    }
+    found->name += QStringLiteral(" · 恢复副本");
+    installCopy(*found);
+}
+
+QUrl Desk::journalURL(const QUuid& projectID) const {
+    QString base;
+    if (defaults.isStandard()) {
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (base.isEmpty() || !QDir().mkpath(base))
+            throw ShowError(QStringLiteral("开奖存档写入失败：找不到用户数据文件夹。"));
+    } else {
+        base = privateTemporaryFolder();
+    }
+    const QString folder = base + QLatin1Char('/') + journalFolderName;
+    ensurePrivateFolder(folder);
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + projectID.toString(QUuid::WithoutBraces).toUpper() +
+                               QStringLiteral(".json"));
+}
+
+void Desk::journal(const Project& project) const {
+    const QUrl url = journalURL(project.id);
+    QByteArray bytes;
+    try {
+        bytes = json::dump(project.toJson());
+    } catch (const JsonEncodingError&) {
+        throw ShowError(QStringLiteral("开奖存档写入失败：项目里有无法保存的数值。"));
+    }
+    writeDurably(url.toLocalFile(), bytes);
+}
+
+void Desk::journalCopy() {
+    if (isDrawing()) {
+        message = revealRoundFirst;
+        return;
+    }
+    std::optional<Project> stored;
+    try {
+        QFile file(journalURL(project().id).toLocalFile());
+        if (file.open(QIODevice::ReadOnly)) stored = Project::fromJson(json::parse(file.readAll()));
+    } catch (const std::exception&) {
+    }
+    if (!stored) {
+        message = noJournal;
+        return;
+    }
+    stored->name += QStringLiteral(" · 开奖存档");
+    installCopy(*stored);
 }

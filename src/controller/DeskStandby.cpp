@@ -41,6 +41,7 @@ void Desk::queue(const Target& target) {
     }
     staged = target;
     warmTask.cancel();
+    if (target.cue && target.cue->raffle) warmRaffleBackground();
     if (warmupFor(target) == Warmup::none) return;
     // Started on a later turn, so that a standby replaced at once loads nothing.
     warmTask = TaskHandle::start();
@@ -90,7 +91,7 @@ void Desk::take(const Target& target) {
                 message = StandbyText::backToLive;
                 return;
             }
-            presentRaffle();
+            presentRaffle(false);
             activeCue = resolved.cue;
             staged = std::nullopt;
             remember();

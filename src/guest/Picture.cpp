@@ -4,6 +4,7 @@
 #include "guest/PictureStandIns.h"
 #include "guest/PositionedImage.h"
 #include "guest/VideoSurface.h"
+#include "raffle_screen/RaffleScreen.h"
 
 #include <QPainter>
 
@@ -42,12 +43,13 @@ void Picture::refresh() {
         child_ = nullptr;
         still_ = nullptr;
         video_ = nullptr;
+        raffle_ = nullptr;
         shown_ = next;
         switch (next.content) {
             case PictureContent::black:
                 break;
             case PictureContent::raffle:
-                child_ = makeRaffleScreen(*desk_.raffleShow.get(), this);
+                child_ = raffle_ = makeRaffleScreen(desk_.clock(), *desk_.raffleShow.get(), this);
                 break;
             case PictureContent::web:
                 child_ = makeWebPicture(next.web, desk_.guestPage->data(), live->layout, this);
@@ -67,6 +69,8 @@ void Picture::refresh() {
             child_->show();
         }
     }
+    // The raffle screen is built once and follows every later show.
+    if (raffle_ && !replaced) raffle_->setShow(*desk_.raffleShow.get());
     bool stillChanged = false;
     if (still_) {
         const bool blur = blursBackdrop(live->shelf(), owner ? owner->blurFill : std::nullopt);

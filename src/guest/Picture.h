@@ -6,6 +6,7 @@
 
 class Desk;
 class PositionedImage;
+class RaffleScreen;
 class VideoSurface;
 
 // What the guests see, decided in one place from the controller's published
@@ -46,4 +47,5 @@ class Picture final : public QWidget {
     QWidget* child_ = nullptr;
     PositionedImage* still_ = nullptr;  // child_ when a still is shown
     VideoSurface* video_ = nullptr;     // child_ when the video is shown
+    RaffleScreen* raffle_ = nullptr;    // child_ when the raffle screen is shown
 };

@@ -1,8 +1,8 @@
 #include "guest/PictureStandIns.h"
 
-#include "controller/RaffleShow.h"
 #include "controller/SlideDecks.h"
 #include "guest/PositionedImage.h"
+#include "raffle_screen/RaffleScreen.h"
 
 #include <QWidget>
 
@@ -16,8 +16,8 @@ QWidget* black(QWidget* parent) {
 
 }  // namespace
 
-QWidget* makeRaffleScreen(const RaffleShow&, QWidget* parent) {
-    return black(parent);
+RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* parent) {
+    return new RaffleScreen(clock, show, std::nullopt, {}, parent);
 }
 
 QWidget* makeWebPicture(WebContent, QObject*, const Placement&, QWidget* parent) {

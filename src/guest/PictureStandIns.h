@@ -3,7 +3,9 @@
 #include "guest/PictureRule.h"
 #include "library/Placement.h"
 
+class Clock;
 class QWidget;
+class RaffleScreen;
 class SlidePlayback;
 struct RaffleShow;
 
@@ -11,9 +13,8 @@ struct RaffleShow;
 // stand-in draws what already exists and keeps its place; the subsystem
 // replaces the function's body with its own view.
 
-// The guest raffle screen (RaffleScreen of the raffle subsystem, plain and not
-// editable). Until it comes: black.
-QWidget* makeRaffleScreen(const RaffleShow& show, QWidget* parent);
+// The guest raffle screen, plain and not editable, timed on the controller's clock.
+RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* parent);
 
 // The web picture: the opened window live (WebSurface, not interactive), the
 // snapshot mirror (WebAudience) or the console's operable page (WebSurface,

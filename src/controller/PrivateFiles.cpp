@@ -1,0 +1,112 @@
+#include "controller/PrivateFiles.h"
+
+#include "base/ShowError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace {
+
+QString cause(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("磁盘空间不足");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("没有写入权限");
+        case EROFS:
+            return QStringLiteral("磁盘为只读");
+        case ENOTDIR:
+        case EEXIST:
+            return QStringLiteral("存档文件夹的位置被同名文件占用");
+        case EIO:
+            return QStringLiteral("磁盘读写出错");
+        default:
+            return QStringLiteral("系统错误 %1").arg(error);
+    }
+}
+
+[[noreturn]] void fail(int error) {
+    throw ShowError(QStringLiteral("开奖存档写入失败：%1。").arg(cause(error)));
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes all of `bytes`, retrying short writes and interruptions.
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail(errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) fail(error);
+}
+
+}  // namespace
+
+void ensurePrivateFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    QString built = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        built = built.isEmpty() || built.endsWith(QLatin1Char('/')) ? built + part : built + QLatin1Char('/') + part;
+        if (::mkdir(native(built).constData(), 0700) != 0 && errno != EEXIST) fail(errno);
+    }
+    struct stat info {};
+    if (::lstat(native(clean).constData(), &info) != 0) fail(errno);
+    if (!S_ISDIR(info.st_mode)) fail(ENOTDIR);
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        throw ShowError(QStringLiteral("开奖存档文件夹不属于当前用户或他人可以进入，未写入。"));
+}
+
+void writeDurably(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    QByteArray temporary = native(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    // mkstemp creates the file with mode 0600 and O_EXCL.
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) fail(errno);
+    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(error);
+    }
+    if (::rename(temporary.constData(), native(target.absoluteFilePath()).constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.constData());
+        fail(renameError);
+    }
+    syncFolder(folder);
+}
+
+QString privateTemporaryFolder() {
+    const QString folder = QDir::tempPath() + QStringLiteral("/talvik-orvane-%1").arg(::geteuid());
+    ensurePrivateFolder(folder);
+    return folder;
+}
