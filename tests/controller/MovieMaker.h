@@ -9,10 +9,10 @@
 // moving test pattern), h264 in mp4, with a sine tone when `sound` is set.
 // Returns false when ffmpeg fails.
 inline bool makeMovie(const QString& path, const QString& colour, double seconds, bool sound,
-                      const QString& size = QStringLiteral("320x180")) {
+                      const QString& size = QStringLiteral("320x180"), int rate = 30) {
     const QString video = colour == QLatin1String("testsrc2")
-                              ? QStringLiteral("testsrc2=s=%1:r=30:d=%2").arg(size).arg(seconds)
-                              : QStringLiteral("color=c=%1:s=%2:r=30:d=%3").arg(colour, size).arg(seconds);
+                              ? QStringLiteral("testsrc2=s=%1:r=%2:d=%3").arg(size).arg(rate).arg(seconds)
+                              : QStringLiteral("color=c=%1:s=%2:r=%3:d=%4").arg(colour, size).arg(rate).arg(seconds);
     QStringList args{"-f", "lavfi", "-i", video};
     if (sound)
         args << "-f"

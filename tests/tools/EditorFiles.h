@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaFiles.h"
+#include "controller/MovieMaker.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,22 +21,8 @@ inline QUrl photo(const QDir& dir, const QString& name, QSize size, QColor colou
 // A tiny h264 film of exactly `seconds` (20 frames a second, so 0.05 s steps),
 // with a tone when `sound` is set.
 inline QUrl film(const QDir& dir, const QString& name, double seconds, bool sound = false) {
-    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=64x36:r=20:d=%1").arg(seconds)};
-    if (sound)
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i" << QStringLiteral("sine=duration=%1").arg(seconds);
-    arguments << "-c:v"
-              << "libx264"
-              << "-pix_fmt"
-              << "yuv420p"
-              << "-preset"
-              << "ultrafast";
-    if (sound)
-        arguments << "-c:a"
-                  << "aac"
-                  << "-shortest";
-    if (!media_files::ffmpeg(arguments << dir.filePath(name))) return {};
+    if (!makeMovie(dir.filePath(name), QStringLiteral("testsrc2"), seconds, sound, QStringLiteral("64x36"), 20))
+        return {};
     return QUrl::fromLocalFile(dir.filePath(name));
 }
 
