@@ -50,6 +50,10 @@ class GuestWindowTest : public QObject {
         QVERIFY(makeMovie(media_.filePath("green.mp4"), "0x00C000", 1, false, "640x360"));
         QVERIFY(makeMovie(media_.filePath("magenta.mp4"), "0xC000C0", 2, false, "640x360"));
         QVERIFY(makeBars(media_.path(), "bars.mp4"));
+        QVERIFY(media_files::halvesMovie(media_.filePath("halves.mp4"), 640, 360, 3));
+        for (const int degrees : {90, 180, 270})
+            QVERIFY(media_files::rotatedCopy(media_.filePath("halves.mp4"),
+                                             media_.filePath(QStringLiteral("turned%1.mp4").arg(degrees)), degrees));
     }
     void cleanup() {
         xrandr({"--delmonitor", "GUEST"});
@@ -161,6 +165,52 @@ class GuestWindowTest : public QObject {
         QTRY_VERIFY(!surface->isPosterShown());
         QTest::qWait(100);
         barsShown(screenshot(guestArea));
+    }
+
+    // A phone clip stored landscape with a turn in its display matrix plays
+    // upright, as ffmpeg itself shows it, fitted whole and black beside it.
+    void aTurnedClipPlaysUpright_data() {
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("90") << 90;
+        QTest::newRow("180") << 180;
+        QTest::newRow("270") << 270;
+    }
+    void aTurnedClipPlaysUpright() {
+        QFETCH(int, degrees);
+        const QString file = media_.filePath(QStringLiteral("turned%1.mp4").arg(degrees));
+        const QString still = media_.filePath(QStringLiteral("turned%1.png").arg(degrees));
+        QVERIFY(media_files::ffmpeg({"-i", file, "-frames:v", "1", still}));
+        const QImage reference(still);
+        QVERIFY(!reference.isNull());
+        GuestRig rig;
+        QVERIFY(rig.project());
+        const Clip clip = rig.add(Clip{.url = QUrl::fromLocalFile(file), .end = EndMode::hold});
+        QVERIFY(rig.cut(clip));
+        VideoSurface* surface = nullptr;
+        QTRY_VERIFY(surface = rig.window()->findChild<VideoSurface*>());
+        // The player's own pictures, once the poster is gone and the clip is moving.
+        QTRY_VERIFY(!surface->isPosterShown() && rig.desk->player.rate() > 0);
+        QTest::qWait(300);
+        const QImage shot = screenshot(guestArea);
+        const QSizeF fitted = QSizeF(reference.size()).scaled(QSizeF(guestArea.size()), Qt::KeepAspectRatio);
+        const QRectF upright(QPointF((1920 - fitted.width()) / 2, (1080 - fitted.height()) / 2), fitted);
+        const auto expect = [&](QPoint point, QColor colour) {
+            const QColor seen = shot.pixelColor(point);
+            QVERIFY2(near(seen, colour, 40), qPrintable(QStringLiteral("(%1, %2): %3, expected %4")
+                                                            .arg(point.x())
+                                                            .arg(point.y())
+                                                            .arg(seen.name(), colour.name())));
+        };
+        for (const QPointF relative :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint inReference(int(relative.x() * reference.width()), int(relative.y() * reference.height()));
+            const QPoint onScreen(int(upright.left() + relative.x() * upright.width()),
+                                  int(upright.top() + relative.y() * upright.height()));
+            expect(onScreen, reference.pixelColor(inReference));
+        }
+        if (upright.width() < 1900)
+            for (const QPoint beside : {QPoint(int(upright.left()) - 20, 540), QPoint(int(upright.right()) + 20, 540)})
+                expect(beside, Qt::black);
     }
 
     // A video that ends holds its last picture; the cut to the next video
