@@ -90,6 +90,7 @@ class Desk final : public QObject {
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
+    std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
 
   public:
     Preferences& defaults;
