@@ -5,6 +5,7 @@
 #include "console/CueListEdits.h"
 #include "console/MenuItems.h"
 #include "controller/Desk.h"
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 
@@ -232,7 +233,7 @@ void FlowPanel::fillAddMenu() {
         const QList<Clip> items = project.items(shelf);
         shelfMenu->setEnabled(!items.isEmpty());
         for (const Clip& clip : items) {
-            QAction* choice = shelfMenu->addAction(clip.title());
+            QAction* choice = shelfMenu->addAction(literalTitle(clip.title()));
             choice->setObjectName(QStringLiteral("addCueClip"));
             connect(choice, &QAction::triggered, this, [this, clip] { desk_.appendCue(clip); });
         }

@@ -1,6 +1,7 @@
 #include "console/SoundStrip.h"
 
 #include "controller/Desk.h"
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
 
@@ -39,6 +40,6 @@ void SoundStrip::refresh() {
         text = QStringLiteral("本条视频仅播画面");
     text_->set(symbol, text, Qt::white);
     retry_->setVisible(!desk_.checkingSound);
-    retry_->setText(QStringLiteral("用「") + desk_.outputName + QStringLiteral("」恢复原声"));
+    retry_->setText(literalTitle(QStringLiteral("用「") + desk_.outputName + QStringLiteral("」恢复原声")));
     pictureOnly_->setVisible(!desk_.pictureOnly);
 }

@@ -60,6 +60,7 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     subtitle_ = new QLabel(caption);
     subtitle_->setObjectName(QStringLiteral("footerSubtitle"));
     subtitle_->setFont(Theme::font(Theme::TextStyle::caption));
+    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
     lines->addWidget(title_);
     lines->addWidget(subtitle_);
