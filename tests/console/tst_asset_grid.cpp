@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QWidgetAction>
 
 // The material library's grid driven as the operator does: clicks with keys
 // held, shortcuts, drops of real files and the cards' menus.
@@ -316,6 +317,15 @@ class AssetGridTest : public QObject {
         rig.settle();
         QMenu* menu = tiles(rig).front()->menu();
         QCOMPARE(menuTitles(menu), entries);
+        // The end modes stand under their heading, drawn as a line of text (not a bare separator).
+        const QList<QAction*> items = menu->actions();
+        const auto heading = std::find_if(items.begin(), items.end(), [](QAction* item) {
+            auto* shown = qobject_cast<QWidgetAction*>(item);
+            auto* label = shown ? qobject_cast<QLabel*>(shown->defaultWidget()) : nullptr;
+            return label && label->text() == QStringLiteral("播放结束后");
+        });
+        QCOMPARE(heading != items.end(), entries.contains("end.hold"));
+        if (heading != items.end()) QCOMPARE((*std::next(heading))->objectName(), QStringLiteral("end.hold"));
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
                 QCOMPARE(item->isEnabled(),
