@@ -481,6 +481,29 @@ class AssetGridTest : public QObject {
         QApplication::sendEvent(rig.find("assets"), &leave);
         QVERIFY(!rig.console->state().hovering);
     }
+
+    // Only files are taken: a web link dragged from a browser neither lights
+    // the grid nor drops, on the grid or on a quick-cut card.
+    void aWebLinkIsNoDrop() {
+        ConsoleRig rig;
+        rig.add(Clip{.url = rig.file("cut.mp4"), .section = Shelf::cut});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.settle();
+        const QList<QUrl> link{QUrl("https://example.org/photos/couple.jpg")};
+        for (QWidget* target : {rig.find("assets"), static_cast<QWidget*>(tiles(rig).front())}) {
+            QMimeData data;
+            data.setUrls(link);
+            QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(!enter.isAccepted());
+            QVERIFY(!rig.console->state().hovering);
+            QCOMPARE(drop(target, link), Qt::IgnoreAction);
+        }
+        rig.settle();
+        QVERIFY(!rig.desk->message.get());
+        QVERIFY(!rig.desk->reviewCut.get());
+        QCOMPARE(rig.desk->project().clips.size(), 1);
+    }
 };
 
 QTEST_MAIN(AssetGridTest)
