@@ -15,7 +15,7 @@ SoundStrip::SoundStrip(Desk& desk, QWidget* parent) : QWidget(parent), desk_(des
     row->setContentsMargins(8, 8, 8, 8);
     text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
     text_->setObjectName(QStringLiteral("soundStripText"));
-    text_->setWordWrap(true);
+    text_->setLineLimit(2);
     row->addWidget(text_);
     row->addStretch(1);
     retry_ = new QPushButton(this);

@@ -1,4 +1,5 @@
 #include "console/ConsoleRig.h"
+#include "kit/FittedLabel.h"
 #include "library/Cue.h"
 
 #include <QLabel>
@@ -18,11 +19,14 @@ QString drawnTitle(const QString& text) {
     return drawn;
 }
 
-// What a label draws: its text as it is, unless it would be read as markup.
+// What a label draws: its text as it is, unless it would be read as markup;
+// a label that cuts a long text to its room shows the whole text as its tooltip.
 QString drawnLabel(const QLabel& label) {
     const bool markup =
         label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    return markup ? QStringLiteral("(markup) ") + label.text() : label.text();
+    const auto* fitted = qobject_cast<const FittedLabel*>(&label);
+    const QString text = fitted && !fitted->toolTip().isEmpty() ? fitted->toolTip() : label.text();
+    return markup ? QStringLiteral("(markup) ") + text : text;
 }
 
 }  // namespace
