@@ -3,6 +3,8 @@
 #include "kit/SymbolText.h"
 
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The console's frame: which regions stand when, its two strips, its sheets
 // and the handlers that follow the controller.
@@ -197,6 +199,28 @@ class ConsoleLayoutTest : public QObject {
             QVERIFY(label->fullText() == title || label->fullText() == note);
         }
         QVERIFY(rig.console->width() <= 1160);
+    }
+
+    // The sidebar and the grid show a scroll bar only while something scrolls.
+    void scrollBarsOnlyWhenSomethingScrolls() {
+        ConsoleRig rig;
+        rig.add(Clip{.url = rig.file("one.png"), .section = Shelf::image});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        auto* grid = rig.find<QScrollArea>("assetScroll");
+        auto* sidebar = rig.find<QScrollArea>("sidebarColumn");
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        QVERIFY(!sidebar->verticalScrollBar()->isVisible());
+
+        rig.desk->library.modify([&](LibraryState& state) {
+            for (int i = 0; i < 60; ++i)
+                state.projects.front().clips
+                    << Clip{.url = rig.file(QStringLiteral("p%1.png").arg(i)), .section = Shelf::image};
+        });
+        rig.console->resize(1160, 655);
+        rig.settle();
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible() && grid->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(sidebar->verticalScrollBar()->isVisible(), sidebar->verticalScrollBar()->maximum() > 0);
     }
 
     void bannerCloseClearsOnlyTheMessage() {
