@@ -109,9 +109,10 @@ void FlowPanel::refresh() {
 
     const std::optional<Cue>& active = desk_.activeCue;
     const std::optional<Target>& staged = desk_.staged;
-    QString wanted = project.id.toString() + (active ? active->id.toString() : QString()) +
-                     (staged && staged->cue ? staged->cue->id.toString() : QString());
-    for (const Cue& cue : cues) wanted += QString::fromStdString(cue.toJson().dump()) + cueModeWord(project, cue);
+    Shown wanted{.project = project.id,
+                 .live = active ? std::optional(active->id) : std::nullopt,
+                 .standby = staged && staged->cue ? std::optional(staged->cue->id) : std::nullopt};
+    for (const Cue& cue : cues) wanted.cues += QString::fromStdString(cue.toJson().dump()) + cueModeWord(project, cue);
     if (wanted == shown_) return;
     shown_ = wanted;
     list_->clear();

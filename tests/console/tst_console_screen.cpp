@@ -6,6 +6,7 @@
 #include "library/LibraryState.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QtTest>
 
 // The console over the real screens of the headless session: the operator
@@ -92,6 +93,41 @@ class ConsoleScreenTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(near(centreOf(screenshot(guestArea)), Qt::blue, 8), 10000);
         QTRY_VERIFY(window.findChild<LocalVideoMonitor*>("monitorContent"));
         QTRY_VERIFY(near(centreOf(window.findChild<QWidget*>("monitorContent")->grab().toImage()), Qt::blue, 8));
+    }
+
+    // The first cut of the process from the running order: the row of the cue
+    // on standby, cut from the standby bar, turns live ("在播", highlighted)
+    // and leaves standby.
+    void aCueCutFromStandbyShowsLiveInItsRow() {
+        Cue opening;
+        GuestRig rig([&](GuestRig& r) {
+            LibraryState stored = LibraryState::load(r.defaults);
+            const Clip red{.url = r.photo("red.png", Qt::red)};
+            opening = Cue::made(red);
+            opening.name = QStringLiteral("开场");
+            stored.projects.front().clips << red;
+            stored.projects.front().cues = QList<Cue>{opening};
+            QVERIFY(!stored.save(r.defaults));
+        });
+        ConsoleWindow window(*rig.desk);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(rig.desk->safeMode);
+        auto* flow = window.findChild<QAbstractButton*>("flowButton");
+        QVERIFY(flow);
+        QTest::mouseClick(flow, Qt::LeftButton);
+        const auto row = [&] { return window.findChild<QWidget*>("cueRow"); };
+        QTRY_VERIFY(row() && row()->isVisible());
+        QTest::mouseClick(row()->findChild<QAbstractButton*>("cueMain"), Qt::LeftButton);
+        QTRY_VERIFY(row() && row()->findChild<QLabel*>("cueStandby"));
+
+        auto* cut = window.findChild<QAbstractButton*>("takeCut");
+        QTRY_VERIFY(cut->isVisible() && cut->isEnabled());
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->activeCue.get() && rig.desk->activeCue->value().id == opening.id, 10000);
+        QTRY_VERIFY(row() && row()->findChild<QLabel*>("cueLive"));
+        QVERIFY(row()->property("live").toBool());
+        QVERIFY(!row()->findChild<QLabel*>("cueStandby"));
     }
 
     // An animated GIF cut as a still plays on the guest screen and in the monitor.
