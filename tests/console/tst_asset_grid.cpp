@@ -261,12 +261,21 @@ class AssetGridTest : public QObject {
         QCOMPARE(rig.desk->project().clips.size(), 1);
 
         // Switching project before the drop is read leaves it without effect.
+        // The other project holds the same clip, so the card and its drop
+        // handler live on and the handler itself must see the change.
         const QUrl film = movie(rig, "film.mp4");
-        const QUuid other = rig.addProject("第二场", false);
-        drop(card, {film});
-        rig.desk->select(other);
+        Project copy = rig.desk->project();
+        copy.id = QUuid::createUuid();
+        copy.name = QStringLiteral("第二场");
+        rig.desk->library.modify([&](LibraryState& state) { state.projects.append(copy); });
         rig.settle();
+        QPointer<Tile> kept = tiles(rig).front();
+        drop(kept, {film});
+        rig.desk->select(copy.id);
+        rig.settle();
+        QVERIFY(kept && tiles(rig).front() == kept);  // the handler has run on the same card
         QVERIFY(!rig.desk->reviewCut.get());
+        QVERIFY(!rig.desk->message.get());
         rig.desk->select(rig.desk->library->projects.front().id);
         rig.settle();
 
