@@ -247,6 +247,29 @@ class AssetGridTest : public QObject {
         QVERIFY(rig.desk->project().clips.isEmpty());
     }
 
+    // A clip whose file is replaced gets its new cover: the card's loader
+    // starts again whenever the clip changes.
+    void aReplacedFileShowsItsNewCover() {
+        ConsoleRig rig;
+        const auto coloured = [&](const QString& name, QColor colour) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(colour);
+            image.save(rig.dir.filePath(name));
+            return QUrl::fromLocalFile(rig.dir.filePath(name));
+        };
+        Clip clip = rig.add(Clip{.url = coloured("red.png", Qt::red), .section = Shelf::image});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        const auto cover = [&] {
+            const std::optional<QImage>& thumb = tiles(rig).front()->thumb();
+            return thumb ? thumb->pixelColor(thumb->rect().center()) : QColor();
+        };
+        QTRY_COMPARE(cover(), QColor(Qt::red));
+        clip.url = coloured("blue.png", Qt::blue);
+        rig.desk->update(clip, rig.projectID());
+        QTRY_COMPARE(cover(), QColor(Qt::blue));
+    }
+
     void quickCutCardDrops() {
         ConsoleRig rig;
         rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
