@@ -1,3 +1,4 @@
+#include "controller/FakeMediaPipeline.h"
 #include "controller/MovieMaker.h"
 #include "guest/AudienceSurface.h"
 #include "guest/GuestRig.h"
@@ -124,6 +125,45 @@ class GuestWindowTest : public QObject {
         rig.desk->isBlackedOut = true;
         QTRY_VERIFY(near(centreOf(screenshot(guestArea)), Qt::black, 2));
         QVERIFY(rig.desk->player.rate() > 0);
+    }
+
+    // The video surface over scripted pipelines: the poster lies where the
+    // placement puts it (scaled about the centre, moved by percent) until the
+    // item's first picture arrives and takes its place.
+    void theSurfacePlacesThePosterUntilTheFirstPicture() {
+        ManualClock clock;
+        auto first = std::make_unique<FakeMediaPipeline>();
+        auto second = std::make_unique<FakeMediaPipeline>();
+        FakeMediaPipeline* lanes[] = {first.get(), second.get()};
+        MediaPlayer player(std::move(first), std::move(second), clock);
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window.setGeometry(guestArea);
+        VideoSurface surface(player, &window);
+        surface.setGeometry(0, 0, guestArea.width(), guestArea.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        surface.setPlacement(Placement{.x = 10, .y = -10, .width = 50, .height = 50});
+        const MediaPlayer::Item item = player.install(MediaSource{QUrl::fromLocalFile("/show/clip.mp4")});
+        QImage poster(1920, 1080, QImage::Format_RGB32);
+        poster.fill(Qt::green);
+        surface.transition(poster, item, QTransform());
+        // Halved about the centre, moved right by 192 and up by 108.
+        const QRect placed(672, 162, 960, 540);
+        QImage shot;
+        QTRY_VERIFY((shot = screenshot(guestArea), near(shot.pixelColor(placed.center()), Qt::green, 2)));
+        for (const QPoint inside : {placed.topLeft() + QPoint(3, 3), placed.bottomRight() - QPoint(3, 3)})
+            QVERIFY2(near(shot.pixelColor(inside), Qt::green, 2), qPrintable(shot.pixelColor(inside).name()));
+        for (const QPoint outside : {QPoint(660, 432), QPoint(1645, 432), QPoint(1152, 150), QPoint(1152, 715)})
+            QVERIFY2(near(shot.pixelColor(outside), Qt::black, 2), qPrintable(shot.pixelColor(outside).name()));
+        QVERIFY(surface.isPosterShown());
+
+        // The first picture (red, 2:1) takes the poster's place on its own placed rectangle.
+        lanes[player.livePipeline()]->finishLoading();
+        QTRY_VERIFY(!surface.isPosterShown());
+        QTRY_VERIFY((shot = screenshot(guestArea), near(shot.pixelColor(placed.center()), Qt::red, 2)));
+        QVERIFY(near(shot.pixelColor(1152, 200), Qt::red, 2) && near(shot.pixelColor(1152, 180), Qt::black, 2));
     }
 
     void losingTheGuestMonitorClosesTheWindow() {
