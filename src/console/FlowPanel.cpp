@@ -111,7 +111,8 @@ void FlowPanel::refresh() {
     const std::optional<Target>& staged = desk_.staged;
     Shown wanted{.project = project.id,
                  .live = active ? std::optional(active->id) : std::nullopt,
-                 .standby = staged && staged->cue ? std::optional(staged->cue->id) : std::nullopt};
+                 .standby = staged && staged->cue ? std::optional(staged->cue->id) : std::nullopt,
+                 .cues = {}};
     for (const Cue& cue : cues) wanted.cues += QString::fromStdString(cue.toJson().dump()) + cueModeWord(project, cue);
     if (wanted == shown_) return;
     shown_ = wanted;
