@@ -36,7 +36,7 @@ QString drawnLabel(const QLabel& label) {
 class TypedTextTest : public QObject {
     Q_OBJECT
 
-    static inline const QString typed = QStringLiteral("张 & 李 <b>婚</b>");
+    static inline const QString typed = QStringLiteral("张&<i>李");
 
   private slots:
     void typedTextShowsAsTyped_data() {
