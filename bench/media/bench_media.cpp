@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -78,6 +79,27 @@ int main(int argc, char** argv) {
     }
     report("1080p movie prepare, cold", prepareCold);
     report("1080p movie prepare, cached", prepareCached);
+
+    // Two movies nobody has prepared yet, as a take and a standby warm-up ask for them.
+    const QString other = dir.filePath("1080p-other.mp4");
+    if (!QFile::copy(movie, other)) return 1;
+    const QUrl otherUrl = QUrl::fromLocalFile(other);
+    std::vector<double> apart, together;
+    for (int i = 0; i < runs; ++i) {
+        MovieStore oneByOne;
+        apart.push_back(timeMs([&] {
+            oneByOne.prepare(movieUrl).waitForFinished();
+            oneByOne.prepare(otherUrl).waitForFinished();
+        }));
+        MovieStore both;
+        together.push_back(timeMs([&] {
+            QFuture<MoviePtr> first = both.prepare(movieUrl), second = both.prepare(otherUrl);
+            first.waitForFinished();
+            second.waitForFinished();
+        }));
+    }
+    report("two cold movies, one after the other", apart);
+    report("two cold movies, asked for together", together);
 
     const struct {
         const char* what;

@@ -64,7 +64,7 @@ AssetGrid::AssetGrid(Console& console, QWidget* parent) : QWidget(parent), conso
     scroll_->setObjectName(QStringLiteral("assetScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll_->viewport()->setAutoFillBackground(false);
     cards_ = new QWidget;
@@ -201,13 +201,13 @@ void AssetGrid::setHovering(bool on) {
 }
 
 void AssetGrid::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls()) return;
+    if (!carriesFiles(*event->mimeData())) return;
     acceptAsCopy(*event);
     setHovering(true);
 }
 
 void AssetGrid::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) acceptAsCopy(*event);
+    if (carriesFiles(*event->mimeData())) acceptAsCopy(*event);
 }
 
 void AssetGrid::dragLeaveEvent(QDragLeaveEvent*) {
@@ -216,7 +216,7 @@ void AssetGrid::dragLeaveEvent(QDragLeaveEvent*) {
 
 void AssetGrid::dropEvent(QDropEvent* event) {
     setHovering(false);
-    if (!event->mimeData()->hasUrls()) return;
+    if (!carriesFiles(*event->mimeData())) return;
     const QUuid project = desk_.library->selected;
     const Shelf shelf = console_.state().shelf;
     const QList<QUrl> urls = droppedURLs(*event->mimeData());

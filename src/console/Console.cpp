@@ -83,7 +83,7 @@ Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     sidebarColumn_->setFixedWidth(174);
     sidebarColumn_->setFrameShape(QFrame::NoFrame);
     sidebarColumn_->setWidgetResizable(true);
-    sidebarColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sidebarColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sidebar_ = new Sidebar(*this, sidebarColumn_);
     sidebarColumn_->setWidget(sidebar_);
     sidebarColumn_->setStyleSheet(

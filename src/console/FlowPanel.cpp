@@ -5,6 +5,7 @@
 #include "console/CueListEdits.h"
 #include "console/MenuItems.h"
 #include "controller/Desk.h"
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 
@@ -108,9 +109,11 @@ void FlowPanel::refresh() {
 
     const std::optional<Cue>& active = desk_.activeCue;
     const std::optional<Target>& staged = desk_.staged;
-    QString wanted = project.id.toString() + (active ? active->id.toString() : QString()) +
-                     (staged && staged->cue ? staged->cue->id.toString() : QString());
-    for (const Cue& cue : cues) wanted += QString::fromStdString(cue.toJson().dump()) + cueModeWord(project, cue);
+    Shown wanted{.project = project.id,
+                 .live = active ? std::optional(active->id) : std::nullopt,
+                 .standby = staged && staged->cue ? std::optional(staged->cue->id) : std::nullopt,
+                 .cues = {}};
+    for (const Cue& cue : cues) wanted.cues += QString::fromStdString(cue.toJson().dump()) + cueModeWord(project, cue);
     if (wanted == shown_) return;
     shown_ = wanted;
     list_->clear();
@@ -232,7 +235,7 @@ void FlowPanel::fillAddMenu() {
         const QList<Clip> items = project.items(shelf);
         shelfMenu->setEnabled(!items.isEmpty());
         for (const Clip& clip : items) {
-            QAction* choice = shelfMenu->addAction(clip.title());
+            QAction* choice = shelfMenu->addAction(literalTitle(clip.title()));
             choice->setObjectName(QStringLiteral("addCueClip"));
             connect(choice, &QAction::triggered, this, [this, clip] { desk_.appendCue(clip); });
         }

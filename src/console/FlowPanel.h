@@ -47,5 +47,14 @@ class FlowPanel final : public QWidget {
     QMenu* addMenu_;
     QWidget* empty_;
     CueList* list_;
-    QString shown_;  // what the rows were built from
+    // What the rows were built from. The live and the standby cue are told
+    // apart: the first cut moves one id from standby to live.
+    struct Shown {
+        QUuid project;
+        std::optional<QUuid> live;
+        std::optional<QUuid> standby;
+        QString cues;  // the cues' stored form and mode words
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 };

@@ -133,6 +133,7 @@ void GuestMonitor::refresh() {
         const PhotoFit fit = liveProject ? liveProject->fit(*live) : PhotoFit::fit;
         const bool blur = liveProject && blursBackdrop(live->shelf(), liveProject->blurFill);
         still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()));
+        still_->setAnimation(desk_.stillFrames);
     }
     if (media_ == MonitorMedia::video && live) video_->bind(desk_.monitorItem, desk_.videoTransform, live->layout);
     idle_->setVisible(!live && !desk_.raffleShow.get());

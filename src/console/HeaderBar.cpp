@@ -5,6 +5,7 @@
 #include "console/MenuItems.h"
 #include "controller/Desk.h"
 #include "kit/ActionLabel.h"
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
@@ -128,7 +129,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
 }
 
 void HeaderBar::refresh() {
-    const QString name = desk_.project().name;
+    const QString name = literalTitle(desk_.project().name);
     if (projectMenuButton_->text() != name) projectMenuButton_->setText(name);
     (desk_.safeMode ? safeSegment_ : directSegment_)->setChecked(true);
     if (!projectMenu_->isVisible()) fillProjectMenu();

@@ -15,7 +15,7 @@ MessageBanner::MessageBanner(Desk& desk, QWidget* parent) : QWidget(parent), des
     row->setContentsMargins(8, 8, 8, 8);
     text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
     text_->setObjectName(QStringLiteral("messageText"));
-    text_->setWordWrap(true);
+    text_->setLineLimit(2);
     row->addWidget(text_, 1);
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("messageClose"));

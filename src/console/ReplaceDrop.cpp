@@ -24,13 +24,13 @@ bool ReplaceDrop::eventFilter(QObject*, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
-            if (!drag->mimeData()->hasUrls()) return false;
+            if (!carriesFiles(*drag->mimeData())) return false;
             acceptAsCopy(*drag);
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!drop->mimeData()->hasUrls()) return false;
+            if (!carriesFiles(*drop->mimeData())) return false;
             const QUuid project = desk_.library->selected;
             const QList<QUrl> urls = droppedURLs(*drop->mimeData());
             acceptAsCopy(*drop);

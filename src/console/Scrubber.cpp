@@ -2,6 +2,7 @@
 
 #include "console/ConsoleRules.h"
 #include "controller/Desk.h"
+#include "kit/JumpingSliderStyle.h"
 #include "kit/Theme.h"
 #include "library/ClockText.h"
 
@@ -36,6 +37,7 @@ Scrubber::Scrubber(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     slider_->setObjectName(QStringLiteral("scrubberSlider"));
     slider_->setAccessibleName(QStringLiteral("播放进度"));
     slider_->setFocusPolicy(Qt::NoFocus);
+    slider_->setStyle(new JumpingSliderStyle(slider_));
     total_ = clock(this, QStringLiteral("scrubberTotal"));
     row->addWidget(elapsed_);
     row->addWidget(slider_, 1);
@@ -59,11 +61,17 @@ void Scrubber::refresh() {
     total_->setText(clockText(desk_.duration));
     const QSignalBlocker quiet(slider_);
     slider_->setRange(0, steps(reading.upper));
-    if (!slider_->isSliderDown()) slider_->setValue(steps(reading.value));
+    if (!slider_->isSliderDown()) {
+        shownSteps_ = steps(reading.value);
+        slider_->setValue(shownSteps_);
+    }
 }
 
 void Scrubber::takeHold() {
-    target_ = scrubberReading(desk_.duration, desk_.position(), dragging_, target_).shown;
+    // A click on the track has already moved the slider to the clicked point.
+    target_ = slider_->sliderPosition() != shownSteps_
+                  ? slider_->sliderPosition() / stepsPerSecond
+                  : scrubberReading(desk_.duration, desk_.position(), dragging_, target_).shown;
     dragging_ = true;
 }
 

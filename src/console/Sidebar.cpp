@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "controller/Desk.h"
 #include "kit/Divider.h"
+#include "kit/LiteralTitle.h"
 #include "kit/Restyle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
@@ -141,6 +142,7 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     preview_ = new QLabel(this);
     preview_->setObjectName(QStringLiteral("guestPreviewPlaceholder"));
     preview_->setAlignment(Qt::AlignCenter);
+    preview_->setTextFormat(Qt::PlainText);
     preview_->setWordWrap(true);
     preview_->setMaximumHeight(105);
     preview_->setMinimumHeight(60);
@@ -227,7 +229,7 @@ void Sidebar::fillHomeMenu() {
     int offered = 0;
     for (const Clip& clip : desk_.project().clips) {
         if (kind(clip.url) != Kind::image || clip.shelf() == Shelf::web) continue;
-        QAction* choice = homeMenu_->addAction(clip.title());
+        QAction* choice = homeMenu_->addAction(literalTitle(clip.title()));
         choice->setObjectName(QStringLiteral("homeChoice"));
         connect(choice, &QAction::triggered, this, [this, clip] { desk_.setHome(clip); });
         ++offered;

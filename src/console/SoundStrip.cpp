@@ -1,6 +1,7 @@
 #include "console/SoundStrip.h"
 
 #include "controller/Desk.h"
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
 
@@ -14,7 +15,7 @@ SoundStrip::SoundStrip(Desk& desk, QWidget* parent) : QWidget(parent), desk_(des
     row->setContentsMargins(8, 8, 8, 8);
     text_ = new SymbolText(Theme::TextStyle::callout, QFont::Normal, this);
     text_->setObjectName(QStringLiteral("soundStripText"));
-    text_->setWordWrap(true);
+    text_->setLineLimit(2);
     row->addWidget(text_);
     row->addStretch(1);
     retry_ = new QPushButton(this);
@@ -39,6 +40,6 @@ void SoundStrip::refresh() {
         text = QStringLiteral("本条视频仅播画面");
     text_->set(symbol, text, Qt::white);
     retry_->setVisible(!desk_.checkingSound);
-    retry_->setText(QStringLiteral("用「") + desk_.outputName + QStringLiteral("」恢复原声"));
+    retry_->setText(literalTitle(QStringLiteral("用「") + desk_.outputName + QStringLiteral("」恢复原声")));
     pictureOnly_->setVisible(!desk_.pictureOnly);
 }

@@ -4,6 +4,7 @@
 #include "console/ConsoleRules.h"
 #include "controller/Desk.h"
 #include "kit/ActionLabel.h"
+#include "kit/FittedLabel.h"
 #include "kit/SymbolIcon.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
@@ -45,16 +46,14 @@ TakeBar::TakeBar(Console& console, QWidget* parent) : QWidget(parent), console_(
     kind_->setObjectName(QStringLiteral("takeKind"));
     kind_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
     kind_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::accent())));
-    title_ = new QLabel(texts_);
+    title_ = new FittedLabel(texts_);
     title_->setObjectName(QStringLiteral("takeTitle"));
-    title_->setTextFormat(Qt::PlainText);
     lines->addWidget(kind_);
     lines->addWidget(title_);
     row->addWidget(texts_);
 
-    note_ = new QLabel(this);
+    note_ = new FittedLabel(this);
     note_->setObjectName(QStringLiteral("takeNote"));
-    note_->setTextFormat(Qt::PlainText);
     note_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
     row->addWidget(note_);
     row->addStretch(1);
@@ -103,9 +102,9 @@ void TakeBar::refresh() {
         const Clip& clip = shown_->clip;
         showPicture(clip);
         kind_->setText(staged ? QStringLiteral("待播") : QStringLiteral("下一项"));
-        title_->setText((shown_->cue ? shown_->cue->name : clip.title()) +
-                        (clip.placeholder.value_or(false) ? QStringLiteral(" · 未就绪") : QString()));
-        if (shown_->cue) note_->setText(shown_->cue->note);
+        title_->setFullText((shown_->cue ? shown_->cue->name : clip.title()) +
+                            (clip.placeholder.value_or(false) ? QStringLiteral(" · 未就绪") : QString()));
+        if (shown_->cue) note_->setFullText(shown_->cue->note);
     }
 
     cancel_->setVisible(staged.has_value());

@@ -9,6 +9,7 @@
 class ActionLabel;
 class Console;
 class Desk;
+class FittedLabel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -36,8 +37,8 @@ class TakeBar final : public QWidget {
     Thumbnail* tile_ = nullptr;
     QWidget* texts_;
     QLabel* kind_;
-    QLabel* title_;
-    QLabel* note_;
+    FittedLabel* title_;
+    FittedLabel* note_;
     QPushButton* cancel_;
     ActionLabel* cut_;
     QProgressBar* busy_;

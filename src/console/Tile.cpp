@@ -153,7 +153,7 @@ QMenu* Tile::menu() {
     const Shelf shelf = clip_.shelf();
     const QUuid projectID = desk_.project().id;
     if (hasEndMode(clip_)) {
-        menu->addSection(QStringLiteral("播放结束后"));
+        menuHeading(menu, QStringLiteral("播放结束后"));
         addEndChoices(*menu, desk_, projectID, clip_);
         menu->addSeparator();
     }

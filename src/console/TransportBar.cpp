@@ -8,6 +8,7 @@
 #include "controller/Desk.h"
 #include "controller/EditRules.h"
 #include "kit/ActionLabel.h"
+#include "kit/FittedLabel.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
 
@@ -51,14 +52,14 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     auto* lines = new QVBoxLayout(caption);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    title_ = new QLabel(caption);
+    title_ = new FittedLabel(caption);
     title_->setObjectName(QStringLiteral("footerTitle"));
     title_->setFont(Theme::font(Theme::TextStyle::headline));
-    title_->setTextFormat(Qt::PlainText);
     title_->setMinimumWidth(82);
     subtitle_ = new QLabel(caption);
     subtitle_->setObjectName(QStringLiteral("footerSubtitle"));
     subtitle_->setFont(Theme::font(Theme::TextStyle::caption));
+    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
     lines->addWidget(title_);
     lines->addWidget(subtitle_);
@@ -199,7 +200,7 @@ void TransportBar::refreshCaption() {
         subtitle = ::title(live->shelf());
     else if (standby)
         subtitle = QStringLiteral("待播放");
-    if (title_->text() != title) title_->setText(title);
+    title_->setFullText(title);
     if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
 }
 

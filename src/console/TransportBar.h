@@ -7,6 +7,7 @@
 class ActionLabel;
 class Console;
 class Desk;
+class FittedLabel;
 class MovieTransport;
 class QCheckBox;
 class QHBoxLayout;
@@ -33,7 +34,7 @@ class TransportBar final : public QWidget {
 
     Console& console_;
     Desk& desk_;
-    QLabel* title_;
+    FittedLabel* title_;
     QLabel* subtitle_;
     QWidget* albumKeys_;
     TransportKey* albumToggle_;

@@ -47,7 +47,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       webFeed(*ownedWebFeed_),
       displays(*ownedDisplays_),
       // The first value: the observer runs only for later writes.
-      library(announce_, LibraryState::load(platform.defaults),
+      library(announce_, LibraryState::load(platform.defaults, &unreadableLibrary_),
               [this](const LibraryState& old) { followLibrary(old); }) {
     // Written back through the observer, so the store holds a boolean after every start.
     safeMode = storedSafeMode(defaults.value(safeModeKey));
@@ -70,6 +70,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
     connect(&player, &MediaPlayer::itemEnded, this, &Desk::itemEnded);
     followScreens();
     displaysChanged();
+    if (unreadableLibrary_) message = *unreadableLibrary_;
 }
 
 Desk::~Desk() = default;

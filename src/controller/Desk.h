@@ -93,6 +93,7 @@ class Desk final : public QObject {
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
+    std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
 
   public:
     Preferences& defaults;
@@ -123,6 +124,9 @@ class Desk final : public QObject {
     TaskHandle warmTask;
     Published<std::optional<QUuid>> liveID{announce_, {}};
     Published<QImage> still{announce_, {}};  // null: none
+    // A still kept as its file's bytes (an animated picture), which the surfaces
+    // that show `still` play when it has several frames; empty: none.
+    Published<QByteArray> stillFrames{announce_, {}};
     Published<bool> isBlackedOut{announce_, false, [this](const bool&) { followBlackout(); }};
     Published<std::optional<GuestScreen>> activeScreen{announce_, {}};
     Published<QList<ProjectorDisplay>> projectorTargets{announce_, {}};

@@ -65,14 +65,15 @@ void Desk::preparePhoto(const Take& take, bool album, bool pauseAlbum) {
     const bool albumShelf = take.clip.shelf() == Shelf::album;
     await<PhotoPtr>(photos.image(take.clip.url, albumShelf), this, [=, this](Outcome<PhotoPtr> decoded) {
         if (!isCurrent(take)) return;
-        const std::optional<QImage> picture =
-            decoded.value && *decoded.value ? (*decoded.value)->display() : std::nullopt;
+        const PhotoPtr photo = decoded.value ? *decoded.value : nullptr;
+        const std::optional<QImage> picture = photo ? photo->display() : std::nullopt;
         if (!picture || picture->isNull()) {
             fail(QStringLiteral("这张图片无法读取。"));
             return;
         }
         commit(take);
         still = *picture;
+        if (photo->original) stillFrames = *photo->original;
         albumRunning = album && albumShelf;
         paused = pauseAlbum && albumRunning;
         scheduleImage();

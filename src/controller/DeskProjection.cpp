@@ -128,7 +128,8 @@ bool Desk::clearConsoleFrom(QScreen* guest, const QList<QScreen*>& screens) {
         consoleDestination(QRectF(guest->geometry()), screenSpots(displays, screens, known));
     if (!destination) return false;
     const QRectF visible(screens[*destination]->availableGeometry());
-    console->setGeometry(centredIn(QRectF(console->geometry()), visible).toRect());
+    console->setGeometry(
+        clientCentredIn(QRectF(console->geometry()), QMarginsF(console->frameMargins()), visible).toRect());
     return !onGuest();
 }
 

@@ -167,6 +167,7 @@ void Desk::clearPlayback() {
     monitorItem = 0;
 
     still = QImage();
+    stillFrames = QByteArray();
     liveID = std::nullopt;
     liveProjectID = std::nullopt;
     duration = 0.0;

@@ -76,10 +76,11 @@ void Picture::refresh() {
         const bool blur = blursBackdrop(live->shelf(), owner ? owner->blurFill : std::nullopt);
         const PhotoFit fit = owner ? owner->fit(*live) : PhotoFit::fit;
         stillChanged = still_->setPicture(desk_.still, live->layout, blur, crops(fit, desk_.still->size()));
+        still_->setAnimation(desk_.stillFrames);
     }
     if (video_) {
         video_->setPlacement(live->layout);
-        video_->transition(desk_.poster, desk_.monitorItem);
+        video_->transition(desk_.poster, desk_.monitorItem, desk_.videoTransform);
     }
     // A cut is painted now, not after whatever the event queue holds.
     if (replaced || stillChanged) repaint();

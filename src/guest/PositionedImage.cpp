@@ -19,9 +19,10 @@ PositionedImage::PositionedImage(QWidget* parent) : QWidget(parent) {
 }
 
 bool PositionedImage::setPicture(const QImage& image, const Placement& placement, bool blur, bool crops) {
-    if (image.cacheKey() == image_.cacheKey() && placement == placement_ && blur == blur_ && crops == crops_)
+    if (image.cacheKey() == still_.cacheKey() && placement == placement_ && blur == blur_ && crops == crops_)
         return false;
-    image_ = image;
+    if (image.cacheKey() != still_.cacheKey()) image_ = image;
+    still_ = image;
     placement_ = placement;
     blur_ = blur;
     crops_ = crops;
@@ -30,11 +31,39 @@ bool PositionedImage::setPicture(const QImage& image, const Placement& placement
     return true;
 }
 
+void PositionedImage::setAnimation(const QByteArray& file) {
+    if (file.constData() == file_.constData() && file.size() == file_.size()) return;
+    movie_.reset();
+    fileDevice_.reset();
+    file_ = file;
+    if (file_.isEmpty()) return;
+    fileDevice_ = std::make_unique<QBuffer>(&file_);
+    movie_ = std::make_unique<QMovie>(fileDevice_.get());
+    if (!movie_->isValid() || movie_->frameCount() == 1) {
+        movie_.reset();
+        fileDevice_.reset();
+        return;
+    }
+    connect(movie_.get(), &QMovie::frameChanged, this, &PositionedImage::showFrame);
+    movie_->start();
+}
+
+void PositionedImage::showFrame() {
+    image_ = movie_->currentImage();
+    prepareFrame();
+    update();
+}
+
 void PositionedImage::resizeEvent(QResizeEvent*) {
     prepare();
 }
 
 void PositionedImage::prepare() {
+    prepareFrame();
+    backdrop_ = blur_ ? blurFill(still_, size(), blurRadius(size().width())) : QImage();
+}
+
+void PositionedImage::prepareFrame() {
     const QSizeF view = size();
     target_ = placed(framed(image_.size(), view, crops_), view, placement_);
     const QSize pixels = target_.size().toSize();
@@ -42,7 +71,6 @@ void PositionedImage::prepare() {
     const bool prescale = !image_.isNull() && !pixels.isEmpty() && pixels != image_.size() &&
                           target_.width() * target_.height() <= 2 * view.width() * view.height();
     scaled_ = prescale ? image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QImage();
-    backdrop_ = blur_ ? blurFill(image_, view, blurRadius(view.width())) : QImage();
 }
 
 void PositionedImage::paintEvent(QPaintEvent*) {

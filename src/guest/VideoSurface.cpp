@@ -18,9 +18,11 @@ void VideoSurface::setPlacement(const Placement& placement) {
     update();
 }
 
-void VideoSurface::transition(const QImage& poster, MediaPlayer::Item item) {
+void VideoSurface::transition(const QImage& poster, MediaPlayer::Item item, const QTransform& orientation) {
     if (lastItem_ == 0 ? poster.isNull() && item == 0 : item == lastItem_) return;
     lastItem_ = item;
+    itemOrientation_ = orientation;
+    if (item != 0 && pictureItem_ == item) pictureOrientation_ = orientation;
     poster_ = poster;
     const bool wasShown = posterShown_;
     // The item's own picture may be here already (a prerolled cut publishes it inside the take).
@@ -34,6 +36,7 @@ void VideoSurface::pictureArrived(const QImage& picture) {
     const bool first = item != pictureItem_;
     picture_ = picture;
     pictureItem_ = item;
+    if (first) pictureOrientation_ = item == lastItem_ ? itemOrientation_ : QTransform();
     const bool uncovers = posterShown_ && item != 0 && item == lastItem_;
     if (uncovers) posterShown_ = false;
     // The first picture of an item is painted now: a queued update can fall behind conversions.
@@ -48,10 +51,23 @@ void VideoSurface::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     const QSizeF view = size();
     // The poster lies over the picture on the same placed rectangle, each fitted whole.
-    for (const QImage* layer : {&picture_, posterShown_ ? &poster_ : nullptr}) {
-        if (!layer || layer->isNull()) continue;
-        const QRectF target = placed(framed(layer->size(), view, false), view, placement_);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size().toSize() != layer->size());
-        painter.drawImage(target, *layer);
-    }
+    const auto paintLayer = [&](const QImage& layer, const QTransform& orientation) {
+        if (layer.isNull()) return;
+        const QRectF upright = orientation.mapRect(QRectF(QPointF(0, 0), QSizeF(layer.size())));
+        const QRectF target = placed(framed(upright.size(), view, false), view, placement_);
+        if (target.isEmpty()) return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size().toSize() != layer.size());
+        if (orientation.isIdentity()) {
+            painter.drawImage(target, layer);
+            return;
+        }
+        painter.setTransform(
+            orientation * QTransform::fromTranslate(-upright.left(), -upright.top()) *
+            QTransform::fromScale(target.width() / upright.width(), target.height() / upright.height()) *
+            QTransform::fromTranslate(target.left(), target.top()));
+        painter.drawImage(QPointF(0, 0), layer);
+        painter.resetTransform();
+    };
+    paintLayer(picture_, pictureOrientation_);
+    if (posterShown_) paintLayer(poster_, QTransform());
 }

@@ -1,12 +1,13 @@
 #include "kit/ActionLabel.h"
 
+#include "kit/LiteralTitle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 
 #include <QEvent>
 
 ActionLabel::ActionLabel(const QString& title, const QString& icon, bool filled, QWidget* parent)
-    : QPushButton(title, parent), icon_(icon), filled_(filled) {
+    : QPushButton(literalTitle(title), parent), icon_(icon), filled_(filled) {
     setFixedHeight(height);
     setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
@@ -16,7 +17,7 @@ ActionLabel::ActionLabel(const QString& title, const QString& icon, bool filled,
 }
 
 void ActionLabel::setTitle(const QString& title) {
-    if (text() != title) setText(title);
+    if (const QString shown = literalTitle(title); text() != shown) setText(shown);
 }
 
 void ActionLabel::setSymbol(const QString& icon) {

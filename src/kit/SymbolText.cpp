@@ -5,11 +5,10 @@
 #include <QHBoxLayout>
 
 SymbolText::SymbolText(Theme::TextStyle style, QFont::Weight weight, QWidget* parent)
-    : QWidget(parent), icon_(new QLabel(this)), text_(new QLabel(this)) {
+    : QWidget(parent), icon_(new QLabel(this)), text_(new FittedLabel(this)) {
     const QFont font = Theme::font(style, weight);
     symbolSize_ = font.pixelSize() + 2;
     text_->setFont(font);
-    text_->setTextFormat(Qt::PlainText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
@@ -24,5 +23,5 @@ void SymbolText::set(const QString& symbol, const QString& text, const QColor& c
     }
     symbol_ = symbol;
     color_ = color;
-    if (text_->text() != text) text_->setText(text);
+    text_->setFullText(text);
 }

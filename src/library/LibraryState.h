@@ -28,12 +28,18 @@ struct LibraryState {
 
     // The stored library, else its backup, else a new project made from the
     // legacy file list. Always usable: at least one project, `selected` names
-    // one of them. Never fails and never writes.
-    static LibraryState load(const Preferences& defaults);
+    // one of them. Never fails and never writes. When the stored library is
+    // there but does not decode, `unreadable` receives the sentence that tells
+    // the operator which library was loaded instead.
+    static LibraryState load(const Preferences& defaults, std::optional<QString>* unreadable = nullptr);
+
+    // Where a stored library that did not decode is kept, once, before a save
+    // replaces it: the key ends in a digest of its bytes. Nothing reads it back.
+    static QString unreadableKey(const QByteArray& bytes);
 
     // Stores the library whole, keeping the previous, different and readable
-    // stored library as the backup, and writes the store through. Gives
-    // nothing when saved, else the sentence for the operator; a library that
-    // cannot be encoded writes nothing at all.
+    // stored library as the backup (an unreadable one under its own key), and
+    // writes the store through. Gives nothing when saved, else the sentence
+    // for the operator; a library that cannot be encoded writes nothing at all.
     [[nodiscard]] std::optional<QString> save(Preferences& defaults) const;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Preferences.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <algorithm>
@@ -24,6 +25,15 @@ std::optional<LibraryState> decoded(const QByteArray& bytes) {
 std::optional<QByteArray> storedBytes(const Preferences& defaults, const char* key) {
     const QVariant value = defaults.value(QString::fromLatin1(key));
     if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return value.toByteArray();
+}
+
+// The bytes of a value stored under `key` that does not decode as a library
+// (bytes of damaged JSON, or whatever else a broken write left there).
+std::optional<QByteArray> undecodable(const Preferences& defaults, const char* key) {
+    const QVariant value = defaults.value(QString::fromLatin1(key));
+    if (!value.isValid()) return std::nullopt;
+    if (value.typeId() == QMetaType::QByteArray && decoded(value.toByteArray())) return std::nullopt;
     return value.toByteArray();
 }
 
@@ -71,10 +81,20 @@ LibraryState migrated(const QStringList& paths) {
 
 }  // namespace
 
-LibraryState LibraryState::load(const Preferences& defaults) {
+LibraryState LibraryState::load(const Preferences& defaults, std::optional<QString>* unreadable) {
     if (std::optional<LibraryState> state = usable(defaults, storeKey)) return *state;
-    if (std::optional<LibraryState> state = usable(defaults, backupKey)) return *state;
+    const bool damaged = undecodable(defaults, storeKey).has_value();
+    std::optional<LibraryState> backup = usable(defaults, backupKey);
+    if (unreadable && damaged)
+        *unreadable = backup ? QStringLiteral("资料库数据无法读取，已载入备份；原数据已另存。")
+                             : QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。");
+    if (backup) return *backup;
     return migrated(legacyPaths(defaults));
+}
+
+QString LibraryState::unreadableKey(const QByteArray& bytes) {
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("orvane.unreadable.") + QString::fromLatin1(digest);
 }
 
 std::optional<QString> LibraryState::save(Preferences& defaults) const {
@@ -87,9 +107,17 @@ std::optional<QString> LibraryState::save(Preferences& defaults) const {
     } catch (const Json::exception&) {
         return unencodable;
     }
-    const std::optional<QByteArray> previous = storedBytes(defaults, storeKey);
-    if (previous && *previous != bytes && decoded(*previous))
-        defaults.setValue(QString::fromLatin1(backupKey), *previous);
+    const QVariant stored = defaults.value(QString::fromLatin1(storeKey));
+    const QByteArray previous = stored.toByteArray();
+    if (stored.isValid() && previous != bytes) {
+        if (stored.typeId() == QMetaType::QByteArray && decoded(previous)) {
+            defaults.setValue(QString::fromLatin1(backupKey), previous);
+        } else {
+            // A stored library that does not decode is never lost to the save that replaces it.
+            const QString key = unreadableKey(previous);
+            if (!defaults.value(key).isValid()) defaults.setValue(key, previous);
+        }
+    }
     defaults.setValue(QString::fromLatin1(storeKey), bytes);
     if (!defaults.sync()) return QStringLiteral("资料库未能写入磁盘，请检查磁盘空间与权限。");
     return std::nullopt;

@@ -10,7 +10,7 @@
 #include <cmath>
 
 MovieStore::MovieStore() {
-    executor_.setMaxThreadCount(1);
+    executor_.setMaxThreadCount(parallelLoads);
     executor_.setExpiryTimeout(-1);
 }
 
@@ -30,7 +30,10 @@ QFuture<MoviePtr> MovieStore::prepare(const QUrl& file) {
 MoviePtr MovieStore::load(const QUrl& file, QPromise<MoviePtr>& promise) {
     const std::optional<QString> key = mediaRevision(file);
     if (!key) throw ShowError(QStringLiteral("找不到视频文件。"));
-    if (MoviePtr cached = assets_.find(*key)) return cached;
+    {
+        const QMutexLocker locked(&assetsLock_);
+        if (MoviePtr cached = assets_.find(*key)) return cached;
+    }
 
     // A file libav cannot open as a movie is as unplayable as one without
     // a picture: the operator gets the same sentence for both.
@@ -42,6 +45,7 @@ MoviePtr MovieStore::load(const QUrl& file, QPromise<MoviePtr>& promise) {
 
     auto prepared = std::make_shared<const PreparedMovie>(file, file, facts.hasAudio, facts.length,
                                                           orientationTransform(facts.rotation, facts.codedSize));
+    const QMutexLocker locked(&assetsLock_);
     assets_.insert(*key, prepared);
     return prepared;
 }

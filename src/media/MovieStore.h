@@ -4,11 +4,14 @@
 #include "media/PreparedMovie.h"
 
 #include <QFuture>
+#include <QMutex>
 #include <QThreadPool>
 #include <QUrl>
 
-// Checks and loads movies ahead of the cut and keeps the last four. Calls run
-// one at a time on the store's own thread. A failure reaches the future as a
+// Checks and loads movies ahead of the cut and keeps the last four. Loads run
+// on the store's own threads, a few at a time, so a standby warm-up does not
+// queue behind another movie's; two loads of the same file both run and the
+// one that ends last stays in the cache. A failure reaches the future as a
 // ShowError whose sentence is meant for the operator.
 class MovieStore {
   public:
@@ -25,6 +28,10 @@ class MovieStore {
   private:
     MoviePtr load(const QUrl& file, QPromise<MoviePtr>& promise);
 
+    // Libav opens movies on several threads of its own: two loads at a time are enough.
+    static constexpr int parallelLoads = 2;
+
     QThreadPool executor_;
+    QMutex assetsLock_;  // the loads share the cache
     MediaCache<PreparedMovie> assets_{0, countLimit};
 };

@@ -31,3 +31,7 @@ QRectF centredIn(const QRectF& window, const QRectF& visible) {
     const double h = std::min(window.height(), visible.height());
     return QRectF(visible.center().x() - w / 2, visible.center().y() - h / 2, w, h);
 }
+
+QRectF clientCentredIn(const QRectF& client, const QMarginsF& frame, const QRectF& visible) {
+    return centredIn(client.marginsAdded(frame), visible).marginsRemoved(frame);
+}

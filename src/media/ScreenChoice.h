@@ -29,3 +29,9 @@ std::optional<qsizetype> consoleDestination(const QRectF& guest, const QList<Scr
 
 // The console window's frame centred in `visible`, shrunk only where it does not fit.
 QRectF centredIn(const QRectF& window, const QRectF& visible);
+
+// Where the client area of a window goes so that its frame (the client area
+// `client` plus the window manager's `frame` margins, title bar included) is
+// centred in `visible`: the title bar stays on the screen however much the
+// window has to shrink.
+QRectF clientCentredIn(const QRectF& client, const QMarginsF& frame, const QRectF& visible);

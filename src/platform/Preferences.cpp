@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include "platform/StaleLockFile.h"
+
 namespace {
 
 // Key of the wrapper map that carries a typed scalar through the text file.
@@ -23,12 +25,22 @@ bool needsWrapping(const QVariant& value) {
 }  // namespace
 
 SettingsPreferences::SettingsPreferences()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("Talvik"), QStringLiteral("TalvikOrvane"))),
-      standard_(true) {}
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Talvik"),
+                                            QStringLiteral("TalvikOrvane"))),
+      standard_(true) {
+    clearStaleLock();
+}
 
 SettingsPreferences::SettingsPreferences(const QString& fileName)
-    : settings_(std::make_unique<QSettings>(fileName, QSettings::NativeFormat)), standard_(false) {}
+    : settings_(std::make_unique<QSettings>(fileName, QSettings::NativeFormat)), standard_(false) {
+    clearStaleLock();
+}
+
+// QSettings writes under a lock file beside the store. One left by a crash
+// would make the first save wait half a minute for it to go stale.
+void SettingsPreferences::clearStaleLock() {
+    removeStaleLockFile(settings_->fileName() + QStringLiteral(".lock"));
+}
 
 QVariant SettingsPreferences::value(const QString& key) const {
     const QVariant stored = settings_->value(key);

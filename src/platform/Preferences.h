@@ -40,6 +40,8 @@ class SettingsPreferences final : public Preferences {
     bool isStandard() const override { return standard_; }
 
   private:
+    void clearStaleLock();
+
     std::unique_ptr<QSettings> settings_;
     bool standard_;
 };

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QWidgetAction>
 
 // The material library's grid driven as the operator does: clicks with keys
 // held, shortcuts, drops of real files and the cards' menus.
@@ -248,6 +249,29 @@ class AssetGridTest : public QObject {
         QVERIFY(rig.desk->project().clips.isEmpty());
     }
 
+    // A clip whose file is replaced gets its new cover: the card's loader
+    // starts again whenever the clip changes.
+    void aReplacedFileShowsItsNewCover() {
+        ConsoleRig rig;
+        const auto coloured = [&](const QString& name, QColor colour) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(colour);
+            image.save(rig.dir.filePath(name));
+            return QUrl::fromLocalFile(rig.dir.filePath(name));
+        };
+        Clip clip = rig.add(Clip{.url = coloured("red.png", Qt::red), .section = Shelf::image});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        const auto cover = [&] {
+            const std::optional<QImage>& thumb = tiles(rig).front()->thumb();
+            return thumb ? thumb->pixelColor(thumb->rect().center()) : QColor();
+        };
+        QTRY_COMPARE(cover(), QColor(Qt::red));
+        clip.url = coloured("blue.png", Qt::blue);
+        rig.desk->update(clip, rig.projectID());
+        QTRY_COMPARE(cover(), QColor(Qt::blue));
+    }
+
     void quickCutCardDrops() {
         ConsoleRig rig;
         rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
@@ -262,12 +286,21 @@ class AssetGridTest : public QObject {
         QCOMPARE(rig.desk->project().clips.size(), 1);
 
         // Switching project before the drop is read leaves it without effect.
+        // The other project holds the same clip, so the card and its drop
+        // handler live on and the handler itself must see the change.
         const QUrl film = movie(rig, "film.mp4");
-        const QUuid other = rig.addProject("第二场", false);
-        drop(card, {film});
-        rig.desk->select(other);
+        Project copy = rig.desk->project();
+        copy.id = QUuid::createUuid();
+        copy.name = QStringLiteral("第二场");
+        rig.desk->library.modify([&](LibraryState& state) { state.projects.append(copy); });
         rig.settle();
+        QPointer<Tile> kept = tiles(rig).front();
+        drop(kept, {film});
+        rig.desk->select(copy.id);
+        rig.settle();
+        QVERIFY(kept && tiles(rig).front() == kept);  // the handler has run on the same card
         QVERIFY(!rig.desk->reviewCut.get());
+        QVERIFY(!rig.desk->message.get());
         rig.desk->select(rig.desk->library->projects.front().id);
         rig.settle();
 
@@ -318,6 +351,15 @@ class AssetGridTest : public QObject {
         rig.settle();
         QMenu* menu = tiles(rig).front()->menu();
         QCOMPARE(menuTitles(menu), entries);
+        // The end modes stand under their heading, drawn as a line of text (not a bare separator).
+        const QList<QAction*> items = menu->actions();
+        const auto heading = std::find_if(items.begin(), items.end(), [](QAction* item) {
+            auto* shown = qobject_cast<QWidgetAction*>(item);
+            auto* label = shown ? qobject_cast<QLabel*>(shown->defaultWidget()) : nullptr;
+            return label && label->text() == QStringLiteral("播放结束后");
+        });
+        QCOMPARE(heading != items.end(), entries.contains("end.hold"));
+        if (heading != items.end()) QCOMPARE((*std::next(heading))->objectName(), QStringLiteral("end.hold"));
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
                 QCOMPARE(item->isEnabled(),
@@ -514,6 +556,29 @@ class AssetGridTest : public QObject {
         QDragLeaveEvent leave;
         QApplication::sendEvent(rig.find("assets"), &leave);
         QVERIFY(!rig.console->state().hovering);
+    }
+
+    // Only files are taken: a web link dragged from a browser neither lights
+    // the grid nor drops, on the grid or on a quick-cut card.
+    void aWebLinkIsNoDrop() {
+        ConsoleRig rig;
+        rig.add(Clip{.url = rig.file("cut.mp4"), .section = Shelf::cut});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.settle();
+        const QList<QUrl> link{QUrl("https://example.org/photos/couple.jpg")};
+        for (QWidget* target : {rig.find("assets"), static_cast<QWidget*>(tiles(rig).front())}) {
+            QMimeData data;
+            data.setUrls(link);
+            QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(!enter.isAccepted());
+            QVERIFY(!rig.console->state().hovering);
+            QCOMPARE(drop(target, link), Qt::IgnoreAction);
+        }
+        rig.settle();
+        QVERIFY(!rig.desk->message.get());
+        QVERIFY(!rig.desk->reviewCut.get());
+        QCOMPARE(rig.desk->project().clips.size(), 1);
     }
 };
 

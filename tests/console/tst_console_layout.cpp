@@ -1,8 +1,11 @@
 #include "console/ConsoleRig.h"
+#include "kit/FittedLabel.h"
 #include "kit/SymbolText.h"
 #include "tools/VenuePanel.h"
 
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The console's frame: which regions stand when, its two strips, its sheets
 // and the handlers that follow the controller.
@@ -131,6 +134,94 @@ class ConsoleLayoutTest : public QObject {
         QVERIFY(!rig.shown("continuePicture"));
         QVERIFY(rig.shown("retrySound"));
         QCOMPARE(rig.text("retrySound"), QStringLiteral("用「HdmiOut」恢复原声"));
+    }
+
+    // However long the text, the banner and the sound strip stay two lines
+    // high; the text is cut with "…" and shown whole as the tooltip.
+    void stripsHoldTwoLinesAtMost_data() {
+        QTest::addColumn<QString>("strip");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("banner") << "messageBanner"
+                                << "messageText";
+        QTest::newRow("sound strip") << "soundStrip"
+                                     << "soundStripText";
+    }
+    void stripsHoldTwoLinesAtMost() {
+        QFETCH(QString, strip);
+        QFETCH(QString, text);
+        ConsoleRig rig;
+        QString sentence;
+        for (int i = 0; i < 50; ++i) sentence += QStringLiteral("文件%1无法读取，").arg(i);
+        QVERIFY(sentence.size() > 400);
+        if (strip == "messageBanner")
+            rig.desk->message = sentence;
+        else
+            rig.desk->soundHold = sentence;
+        rig.settle();
+        QVERIFY(rig.shown(strip));
+        auto* label = rig.find<SymbolText>(text)->findChild<FittedLabel*>();
+        QVERIFY(label);
+        const int line = label->fontMetrics().lineSpacing();
+        QVERIFY2(rig.find(strip)->height() <= 2 * (line + 1) + 16 + 2,
+                 qPrintable(QString::number(rig.find(strip)->height())));
+        QVERIFY(label->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(label->text().count('\n'), 1);
+        QCOMPARE(label->toolTip(), sentence);
+
+        // A short text shows whole, on one line, without a tooltip.
+        if (strip == "messageBanner")
+            rig.desk->message = QStringLiteral("已恢复至待播，请核对后切出。");
+        else
+            rig.desk->soundHold = QStringLiteral("声音输出待确认，播放位置已保留。");
+        rig.settle();
+        QVERIFY(!label->text().contains(QStringLiteral("…")) && label->toolTip().isEmpty());
+    }
+
+    // Titles and notes too long for the standby bar and the transport bar end
+    // in "…" within their room, never cut through a glyph; the tooltip holds them whole.
+    void longTitlesAreElided() {
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        QString title, note;
+        for (int i = 0; i < 30; ++i) {
+            title += QStringLiteral("新人入场视频");
+            note += QStringLiteral("主持人口播词");
+        }
+        const Clip clip = rig.goLive(Clip{.url = rig.file("photo.jpg"), .label = title});
+        desk.staged = Target{.project = rig.projectID(), .clip = clip, .cue = Cue{.name = title, .note = note}};
+        rig.settle();
+        for (const QString name : {"takeTitle", "takeNote", "footerTitle"}) {
+            auto* label = rig.find<FittedLabel>(name);
+            QVERIFY(label && label->isVisibleTo(rig.console.get()));
+            QVERIFY2(label->text().endsWith(QStringLiteral("…")), qPrintable(name));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(name));
+            QCOMPARE(label->toolTip(), label->fullText());
+            QVERIFY(label->fullText() == title || label->fullText() == note);
+        }
+        QVERIFY(rig.console->width() <= 1160);
+    }
+
+    // The sidebar and the grid show a scroll bar only while something scrolls.
+    void scrollBarsOnlyWhenSomethingScrolls() {
+        ConsoleRig rig;
+        rig.add(Clip{.url = rig.file("one.png"), .section = Shelf::image});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        auto* grid = rig.find<QScrollArea>("assetScroll");
+        auto* sidebar = rig.find<QScrollArea>("sidebarColumn");
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        QVERIFY(!sidebar->verticalScrollBar()->isVisible());
+
+        rig.desk->library.modify([&](LibraryState& state) {
+            for (int i = 0; i < 60; ++i)
+                state.projects.front().clips
+                    << Clip{.url = rig.file(QStringLiteral("p%1.png").arg(i)), .section = Shelf::image};
+        });
+        rig.console->resize(1160, 655);
+        rig.settle();
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible() && grid->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(sidebar->verticalScrollBar()->isVisible(), sidebar->verticalScrollBar()->maximum() > 0);
     }
 
     void bannerCloseClearsOnlyTheMessage() {

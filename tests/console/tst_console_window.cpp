@@ -34,6 +34,51 @@ class ConsoleWindowTest : public QObject {
         QVERIFY(!window.findChild<QDialog*>());
     }
 
+    // While a draw rolls the console's keys do nothing, even where they would
+    // otherwise act (the shelf's cards shown, not the raffle page).
+    void shortcutsWaitWhileADrawRolls() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        rig.add(Clip{.url = rig.file("a.png"), .section = Shelf::album});
+        rig.add(Clip{.url = rig.file("b.png"), .section = Shelf::album});
+        ConsoleWindow window(*rig.desk);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Console& console = window.console();
+        desk.raffleShow = RaffleShow{.phase = RaffleShow::Phase::rolling};
+        QCoreApplication::processEvents();
+        console.change([](ConsoleState& state) { state.rafflePage = false; });
+        QCoreApplication::processEvents();
+        QVERIFY(desk.isDrawing() && !console.state().rafflePage);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(console.state().selection.ids.isEmpty());
+
+        desk.raffleShow = RaffleShow{.phase = RaffleShow::Phase::result};
+        QCoreApplication::processEvents();
+        console.change([](ConsoleState& state) { state.rafflePage = false; });
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(console.state().selection.ids.size(), 2);
+    }
+
+    // Cutting a raffle cue from the running order opens the raffle page and
+    // closes the running order.
+    void aRaffleCueOpensTheRafflePage() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip logo = rig.add(Clip{.url = rig.file("logo.png")});
+        const Cue draw{.clipID = logo.id, .name = QStringLiteral("抽奖"), .raffle = true};
+        desk.library.modify([&](LibraryState& state) { state.projects.front().cues = QList<Cue>{draw}; });
+        ConsoleWindow window(*rig.desk);
+        window.show();
+        Console& console = window.console();
+        console.change([](ConsoleState& state) { state.flow = true; });
+        QCoreApplication::processEvents();
+        desk.take(Target{.project = rig.projectID(), .clip = logo, .cue = draw});
+        QTRY_VERIFY(console.state().rafflePage);
+        QVERIFY(!console.state().flow);
+    }
+
     void closingTheWindowEndsThePhonePairing() {
         DeskRig rig;
         {

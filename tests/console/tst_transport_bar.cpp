@@ -1,4 +1,5 @@
 #include "console/ConsoleRig.h"
+#include "console/Scrubber.h"
 #include "console/TransportKey.h"
 #include "kit/Theme.h"
 
@@ -260,6 +261,29 @@ class TransportBarTest : public QObject {
         slider->setSliderDown(false);
         QCOMPARE(seeks(), before + 1);
         QCOMPARE(desk.savedPosition, 40.0);
+    }
+
+    // A click on the track jumps there and seeks once, as a drag's release
+    // does, under the application's Fusion style too.
+    void aClickOnTheTrackSeeksThere() {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        ConsoleRig rig;
+        Desk& desk = *rig.desk;
+        const Clip video = rig.goLive(Clip{.url = rig.file("v.mp4"), .section = Shelf::video});
+        desk.player.install(MediaSource{video.url});
+        desk.duration = 60;
+        desk.savedPosition = 5;
+        rig.settle();
+        auto* slider = rig.find<QSlider>("scrubberSlider");
+        const auto seeks = [&] {
+            return rig.pipelineCalls[0].count("setPosition") + rig.pipelineCalls[1].count("setPosition");
+        };
+        const qsizetype before = seeks();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+        QCOMPARE(seeks(), before + 1);
+        QVERIFY2(std::abs(desk.savedPosition - 45) < 3, qPrintable(QString::number(desk.savedPosition)));
+        rig.find<Scrubber>("scrubber")->refresh();  // the next tick shows the new position, not the old one
+        QCOMPARE(slider->value(), int(std::lround(desk.savedPosition * 100)));
     }
 
     void holdingWithoutMovingSeeksToWhatWasShown() {

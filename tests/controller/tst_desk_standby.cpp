@@ -1,6 +1,8 @@
 #include "controller/DeskRig.h"
+#include "controller/MovieMaker.h"
 #include "controller/StandbyRules.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -40,7 +42,85 @@ class DeskStandbyTest : public QObject {
         });
     }
 
+    // Writes `bytes` over the file in place, padded with zeros to `size`,
+    // keeping its file number and giving it a fixed modification time: to the
+    // caches it stays the same file, so only a cut served from them still
+    // shows the old content.
+    static bool overwriteInPlace(const QString& path, QByteArray bytes, qint64 size) {
+        QFile file(path);
+        const QDateTime modified = QDateTime::fromSecsSinceEpoch(1700000000);
+        if (bytes.size() > size || !file.open(QIODevice::ReadWrite)) return false;
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        file.seek(0);
+        const bool written = file.write(bytes) == size && file.flush();
+        return written && file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
   private slots:
+    // What is put on standby is prepared there and then: the cut finds the
+    // photo decoded and the movie loaded in the caches.
+    void standbyWarmsUpTheCutsMaterial() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        QImage image(32, 18, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString still = rig.dir.filePath("still.bmp");
+        QVERIFY(image.save(still));
+        QVERIFY(overwriteInPlace(still, contents(still), QFileInfo(still).size()));
+        image.fill(Qt::blue);
+        QBuffer blue;
+        blue.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&blue, "BMP"));
+        const Clip photo = rig.add(Clip{.url = QUrl::fromLocalFile(still)});
+
+        const QString movie = rig.dir.filePath("movie.mp4"), longer = rig.dir.filePath("longer.mp4");
+        QVERIFY(makeMovie(movie, "blue", 2, false));
+        QVERIFY(makeMovie(longer, "yellow", 3, false));
+        const qint64 size = std::max(QFileInfo(movie).size(), QFileInfo(longer).size());
+        QVERIFY(overwriteInPlace(movie, contents(movie), size) && overwriteInPlace(longer, contents(longer), size));
+        const Clip film = rig.add(Clip{.url = QUrl::fromLocalFile(movie)});
+
+        for (const Clip& clip : {photo, film}) {
+            desk.queue(Target{.project = rig.projectID(), .clip = clip});
+            settle();
+            QTest::qWait(500);  // the warm-up decodes on the stores' threads
+        }
+        QVERIFY(overwriteInPlace(still, blue.data(), QFileInfo(still).size()));
+        QVERIFY(overwriteInPlace(movie, contents(longer), size));
+
+        desk.take(Target{.project = rig.projectID(), .clip = photo});
+        QTRY_COMPARE(desk.liveID.get(), std::optional(photo.id));
+        QCOMPARE(desk.still->pixelColor(0, 0), QColor(Qt::red));
+        desk.take(Target{.project = rig.projectID(), .clip = film});
+        QTRY_COMPARE_WITH_TIMEOUT(desk.liveID.get(), std::optional(film.id), 10000);
+        QVERIFY2(std::abs(desk.duration - 2) < 0.1, qPrintable(QString::number(desk.duration)));
+    }
+
+    // A take clears the standby only when it is for the same clip through the same cue.
+    void aTakeClearsOnlyItsOwnStandby_data() {
+        QTest::addColumn<bool>("sameCue");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("the same clip through its cue") << true << true;
+        QTest::newRow("the same clip without the cue") << false << false;
+    }
+    void aTakeClearsOnlyItsOwnStandby() {
+        QFETCH(bool, sameCue);
+        QFETCH(bool, cleared);
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip clip = photo(rig, "p.png");
+        const Cue cue{.clipID = clip.id, .name = QStringLiteral("开场")};
+        addCue(rig, cue);
+        desk.queue(Target{.project = rig.projectID(), .clip = clip, .cue = cue});
+        desk.play(clip, rig.projectID(), PlayOptions{.cue = sameCue ? std::optional(cue) : std::nullopt});
+        QTRY_COMPARE(desk.liveID.get(), std::optional(clip.id));
+        QCOMPARE(!desk.staged.get(), cleared);
+    }
+
     // Safe mode × another wedding live × authorised: standby or cut.
     void choice_data() {
         QTest::addColumn<bool>("safeMode");

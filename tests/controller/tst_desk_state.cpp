@@ -46,6 +46,18 @@ class DeskStateTest : public QObject {
         QVERIFY(!absent.desk->lastPosition.get());
     }
 
+    // A stored library that does not decode is reported at start-up, and the
+    // first edit keeps its bytes before it stores the new library.
+    void anUnreadableLibraryIsToldAndKept() {
+        const QByteArray truncated = QByteArray(R"({"projects":[{"id":"0B4C8E32-7D4F)");
+        DeskRig rig([&](MemoryPreferences& p) { p.setValue(LibraryState::storeKey, truncated); });
+        QCOMPARE(rig.desk->message.get(),
+                 std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。")));
+        rig.desk->setWrap(false);
+        QCOMPARE(rig.defaults.value(LibraryState::unreadableKey(truncated)).toByteArray(), truncated);
+        QVERIFY(rig.defaults.value(LibraryState::storeKey).toByteArray() != truncated);
+    }
+
     void startsIdle() {
         DeskRig rig;
         Desk& desk = *rig.desk;
@@ -56,6 +68,7 @@ class DeskStateTest : public QObject {
         QVERIFY(desk.webMuted.get());
         QCOMPARE(desk.player.currentItem(), MediaPlayer::Item(0));
         QVERIFY(!desk.library->projects.isEmpty());
+        QVERIFY(!desk.message.get());
     }
 
     void startUpListsTheProjectorTargetsAndFollowsTopology() {

@@ -1,7 +1,9 @@
 #include "controller/DeskRig.h"
 #include "controller/MovieMaker.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -367,6 +369,40 @@ class DeskTakeTest : public QObject {
         desk.play(movie, rig.projectID());
         QTRY_COMPARE_WITH_TIMEOUT(desk.liveID.get(), std::optional(movie.id), 10000);
         QVERIFY(desk.movie);
+    }
+
+    // A video take replaced while its poster is being grabbed: the later take
+    // wins, and nothing of the earlier one (poster, movie, item) is ever shown.
+    void aVideoTakeReplacedDuringItsPosterGrab() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const Clip earlier = rig.add(Clip{.url = silentMovie_});
+        const Clip later = rig.add(Clip{.url = otherMovie_});
+        // Poster grabs run on the shared pool: held there until both takes have asked for one.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore release;
+        const int held = pool.maxThreadCount();
+        for (int i = 0; i < held; ++i) pool.start([&release] { release.acquire(); });
+        const auto prerolled = [&](const QUrl& url) {
+            return rig.pipelines[0]->source == url || rig.pipelines[1]->source == url;
+        };
+        desk.play(earlier, rig.projectID());
+        const bool earlierGrabbing = QTest::qWaitFor([&] { return prerolled(earlier.url); }, 10000);
+        desk.play(later, rig.projectID());
+        const bool laterGrabbing = QTest::qWaitFor([&] { return prerolled(later.url); }, 10000);
+        const bool nothingLive = !desk.liveID.get();
+        release.release(held);
+        QVERIFY(earlierGrabbing && laterGrabbing && nothingLive);
+
+        QTRY_COMPARE_WITH_TIMEOUT(desk.liveID.get(), std::optional(later.id), 10000);
+        QTest::qWait(200);  // the earlier grab has long come back by now
+        QCOMPARE(desk.liveID.get(), std::optional(later.id));
+        QCOMPARE(desk.movie->full, later.url);
+        QCOMPARE(desk.player.currentSource()->url, later.url);
+        const QColor shown = desk.poster->pixelColor(desk.poster->rect().center());
+        QVERIFY2(shown.red() > 230 && shown.green() > 230 && shown.blue() < 30,
+                 qPrintable(shown.name()));  // yellow, not blue
+        QVERIFY(!desk.message.get());
     }
 
     void failureOverAVideoKeepsItsTransport() {

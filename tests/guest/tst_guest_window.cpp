@@ -1,3 +1,4 @@
+#include "controller/FakeMediaPipeline.h"
 #include "controller/MovieMaker.h"
 #include "guest/AudienceSurface.h"
 #include "guest/GuestRig.h"
@@ -50,6 +51,10 @@ class GuestWindowTest : public QObject {
         QVERIFY(makeMovie(media_.filePath("green.mp4"), "0x00C000", 1, false, "640x360"));
         QVERIFY(makeMovie(media_.filePath("magenta.mp4"), "0xC000C0", 2, false, "640x360"));
         QVERIFY(makeBars(media_.path(), "bars.mp4"));
+        QVERIFY(media_files::halvesMovie(media_.filePath("halves.mp4"), 640, 360, 3));
+        for (const int degrees : {90, 180, 270})
+            QVERIFY(media_files::rotatedCopy(media_.filePath("halves.mp4"),
+                                             media_.filePath(QStringLiteral("turned%1.mp4").arg(degrees)), degrees));
     }
     void cleanup() {
         xrandr({"--delmonitor", "GUEST"});
@@ -122,6 +127,45 @@ class GuestWindowTest : public QObject {
         QVERIFY(rig.desk->player.rate() > 0);
     }
 
+    // The video surface over scripted pipelines: the poster lies where the
+    // placement puts it (scaled about the centre, moved by percent) until the
+    // item's first picture arrives and takes its place.
+    void theSurfacePlacesThePosterUntilTheFirstPicture() {
+        ManualClock clock;
+        auto first = std::make_unique<FakeMediaPipeline>();
+        auto second = std::make_unique<FakeMediaPipeline>();
+        FakeMediaPipeline* lanes[] = {first.get(), second.get()};
+        MediaPlayer player(std::move(first), std::move(second), clock);
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window.setGeometry(guestArea);
+        VideoSurface surface(player, &window);
+        surface.setGeometry(0, 0, guestArea.width(), guestArea.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        surface.setPlacement(Placement{.x = 10, .y = -10, .width = 50, .height = 50});
+        const MediaPlayer::Item item = player.install(MediaSource{QUrl::fromLocalFile("/show/clip.mp4")});
+        QImage poster(1920, 1080, QImage::Format_RGB32);
+        poster.fill(Qt::green);
+        surface.transition(poster, item, QTransform());
+        // Halved about the centre, moved right by 192 and up by 108.
+        const QRect placed(672, 162, 960, 540);
+        QImage shot;
+        QTRY_VERIFY((shot = screenshot(guestArea), near(shot.pixelColor(placed.center()), Qt::green, 2)));
+        for (const QPoint inside : {placed.topLeft() + QPoint(3, 3), placed.bottomRight() - QPoint(3, 3)})
+            QVERIFY2(near(shot.pixelColor(inside), Qt::green, 2), qPrintable(shot.pixelColor(inside).name()));
+        for (const QPoint outside : {QPoint(660, 432), QPoint(1645, 432), QPoint(1152, 150), QPoint(1152, 715)})
+            QVERIFY2(near(shot.pixelColor(outside), Qt::black, 2), qPrintable(shot.pixelColor(outside).name()));
+        QVERIFY(surface.isPosterShown());
+
+        // The first picture (red, 2:1) takes the poster's place on its own placed rectangle.
+        lanes[player.livePipeline()]->finishLoading();
+        QTRY_VERIFY(!surface.isPosterShown());
+        QTRY_VERIFY((shot = screenshot(guestArea), near(shot.pixelColor(placed.center()), Qt::red, 2)));
+        QVERIFY(near(shot.pixelColor(1152, 200), Qt::red, 2) && near(shot.pixelColor(1152, 180), Qt::black, 2));
+    }
+
     void losingTheGuestMonitorClosesTheWindow() {
         GuestRig rig;
         QVERIFY(rig.project());
@@ -161,6 +205,52 @@ class GuestWindowTest : public QObject {
         QTRY_VERIFY(!surface->isPosterShown());
         QTest::qWait(100);
         barsShown(screenshot(guestArea));
+    }
+
+    // A phone clip stored landscape with a turn in its display matrix plays
+    // upright, as ffmpeg itself shows it, fitted whole and black beside it.
+    void aTurnedClipPlaysUpright_data() {
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("90") << 90;
+        QTest::newRow("180") << 180;
+        QTest::newRow("270") << 270;
+    }
+    void aTurnedClipPlaysUpright() {
+        QFETCH(int, degrees);
+        const QString file = media_.filePath(QStringLiteral("turned%1.mp4").arg(degrees));
+        const QString still = media_.filePath(QStringLiteral("turned%1.png").arg(degrees));
+        QVERIFY(media_files::ffmpeg({"-i", file, "-frames:v", "1", still}));
+        const QImage reference(still);
+        QVERIFY(!reference.isNull());
+        GuestRig rig;
+        QVERIFY(rig.project());
+        const Clip clip = rig.add(Clip{.url = QUrl::fromLocalFile(file), .end = EndMode::hold});
+        QVERIFY(rig.cut(clip));
+        VideoSurface* surface = nullptr;
+        QTRY_VERIFY(surface = rig.window()->findChild<VideoSurface*>());
+        // The player's own pictures, once the poster is gone and the clip is moving.
+        QTRY_VERIFY(!surface->isPosterShown() && rig.desk->player.rate() > 0);
+        QTest::qWait(300);
+        const QImage shot = screenshot(guestArea);
+        const QSizeF fitted = QSizeF(reference.size()).scaled(QSizeF(guestArea.size()), Qt::KeepAspectRatio);
+        const QRectF upright(QPointF((1920 - fitted.width()) / 2, (1080 - fitted.height()) / 2), fitted);
+        const auto expect = [&](QPoint point, QColor colour) {
+            const QColor seen = shot.pixelColor(point);
+            QVERIFY2(near(seen, colour, 40), qPrintable(QStringLiteral("(%1, %2): %3, expected %4")
+                                                            .arg(point.x())
+                                                            .arg(point.y())
+                                                            .arg(seen.name(), colour.name())));
+        };
+        for (const QPointF relative :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint inReference(int(relative.x() * reference.width()), int(relative.y() * reference.height()));
+            const QPoint onScreen(int(upright.left() + relative.x() * upright.width()),
+                                  int(upright.top() + relative.y() * upright.height()));
+            expect(onScreen, reference.pixelColor(inReference));
+        }
+        if (upright.width() < 1900)
+            for (const QPoint beside : {QPoint(int(upright.left()) - 20, 540), QPoint(int(upright.right()) + 20, 540)})
+                expect(beside, Qt::black);
     }
 
     // A video that ends holds its last picture; the cut to the next video

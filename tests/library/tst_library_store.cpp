@@ -157,6 +157,57 @@ class LibraryStoreTest : public QObject {
         QCOMPARE(store.value(backupKey).toByteArray(), backup);
     }
 
+    // A truncated write is kept byte for byte under a key of its own by the
+    // save that replaces it, and the operator is told which library came up.
+    void aTruncatedLibraryIsKeptAndReported_data() {
+        QTest::addColumn<bool>("withBackup");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("backup loaded") << true << QStringLiteral("资料库数据无法读取，已载入备份；原数据已另存。");
+        QTest::newRow("new library") << false << QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。");
+    }
+    void aTruncatedLibraryIsKeptAndReported() {
+        QFETCH(bool, withBackup);
+        QFETCH(QString, sentence);
+        QTemporaryDir dir;
+        const QByteArray whole = bytesOf(library("wedding"));
+        const QByteArray truncated = whole.left(whole.size() / 2);
+        {
+            SettingsPreferences prefs(dir.filePath("prefs.conf"));
+            prefs.setValue(storeKey, truncated);
+            if (withBackup) prefs.setValue(backupKey, bytesOf(library("backup")));
+            QVERIFY(prefs.sync());
+        }
+        SettingsPreferences prefs(dir.filePath("prefs.conf"));
+        std::optional<QString> unreadable;
+        const LibraryState loaded = LibraryState::load(prefs, &unreadable);
+        QCOMPARE(unreadable, std::optional(sentence));
+        QCOMPARE(loaded.projects.first().name, withBackup ? QStringLiteral("backup") : QStringLiteral("我的项目"));
+
+        QVERIFY(!loaded.save(prefs));
+        QVERIFY(!library("later").save(prefs));  // a second save leaves the kept bytes alone
+        const QString kept = LibraryState::unreadableKey(truncated);
+        QCOMPARE(SettingsPreferences(dir.filePath("prefs.conf")).value(kept).toByteArray(), truncated);
+        // Once replaced, the library loads without a word.
+        unreadable = std::nullopt;
+        QCOMPARE(LibraryState::load(prefs, &unreadable).projects.first().name, QStringLiteral("later"));
+        QVERIFY(!unreadable);
+    }
+
+    void readableLibrariesLoadWithoutAWord_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("readable") << QVariant(bytesOf(library("one")));
+        QTest::newRow("selecting nothing") << QVariant(strayBytes());
+    }
+    void readableLibrariesLoadWithoutAWord() {
+        QFETCH(QVariant, stored);
+        MemoryPreferences store;
+        if (stored.isValid()) store.setValue(storeKey, stored);
+        std::optional<QString> unreadable;
+        LibraryState::load(store, &unreadable);
+        QVERIFY(!unreadable);
+    }
+
     void aStrayMainValueIsReadableEnoughToBeBackedUp() {
         MemoryPreferences store;
         const QByteArray stray = strayBytes();

@@ -65,6 +65,18 @@ class MovieStoreTest : public QObject {
         QVERIFY(silent && !silent->hasAudio);
     }
 
+    // Two movies asked for together load side by side; each is then served
+    // from the cache.
+    void preparationsOverlap() {
+        MovieStore store;
+        QFuture<MoviePtr> first = store.prepare(url(path("sound.mp4")));
+        QFuture<MoviePtr> second = store.prepare(url(path("silent.mp4")));
+        const MoviePtr sound = first.result(), silent = second.result();
+        QVERIFY(sound && silent && sound != silent);
+        QCOMPARE(prepare(store, path("sound.mp4")).first, sound);
+        QCOMPARE(prepare(store, path("silent.mp4")).first, silent);
+    }
+
     void refusesWhatCannotBePlayed_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("sentence");

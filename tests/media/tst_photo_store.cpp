@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <unistd.h>
+#include <cstdio>
 
 using namespace media_files;
 
@@ -39,6 +40,26 @@ class PhotoStoreTest : public QObject {
         QVERIFY(mediaRevision(url(file)) != first);
         QVERIFY(!mediaRevision(url(path("missing.bin"))));
         QVERIFY(!mediaRevision(QUrl("https://example.com/a.jpg")));
+    }
+
+    // A file replaced by another of the same size and time (a copy moved into
+    // place) is told apart by its file number alone.
+    void revisionFollowsTheFileNumber() {
+        const QString file = path("moved.bin"), other = path("other.bin");
+        const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1700000000);
+        for (const auto& [name, content] : {std::pair{file, "one"}, std::pair{other, "two"}}) {
+            QFile out(name);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+            out.flush();
+            QVERIFY(out.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        const auto before = mediaRevision(url(file));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+        const auto after = mediaRevision(url(file));
+        QVERIFY(before && after);
+        QCOMPARE(after->section('|', 2), before->section('|', 2));  // same size and time
+        QVERIFY(*after != *before);
     }
 
     void decodesStillsAndAlbumPhotosAsSeparateEntries() {

@@ -77,6 +77,17 @@ class ScreenChoiceTest : public QObject {
         QCOMPARE(centredIn(QRectF(1500, 40, 800, 600), visible), QRectF(240, 112.5, 800, 600));
         QCOMPARE(centredIn(QRectF(0, 0, 2000, 300), visible), QRectF(0, 262.5, 1280, 300));
     }
+
+    // Under a window manager the frame is centred: a console shrunk to the
+    // screen's height keeps its title bar on the screen.
+    void theFrameIsCentredWithItsTitleBar() {
+        const QRectF visible(0, 25, 1280, 775);
+        const QMarginsF frame(1, 30, 1, 1);
+        const QRectF client = clientCentredIn(QRectF(1500, 40, 1160, 790), frame, visible);
+        QCOMPARE(client, QRectF(60, 55, 1160, 744));
+        QCOMPARE(client.marginsAdded(frame), QRectF(59, 25, 1162, 775));
+        QCOMPARE(clientCentredIn(QRectF(1500, 40, 800, 600), frame, visible), QRectF(240, 127, 800, 600));
+    }
 };
 
 QTEST_GUILESS_MAIN(ScreenChoiceTest)
