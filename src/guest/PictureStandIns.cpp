@@ -1,7 +1,7 @@
 #include "guest/PictureStandIns.h"
 
 #include "controller/RaffleShow.h"
-#include "controller/SlideDecks.h"
+#include "slides/SlidePlayback.h"
 #include "guest/PositionedImage.h"
 
 #include <QWidget>
@@ -26,8 +26,8 @@ QWidget* makeWebPicture(WebContent, QObject*, const Placement&, QWidget* parent)
 
 QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {
     auto* page = new PositionedImage(parent);
-    page->setPicture(playback.base(), placement, false, false);
+    page->setPicture(playback.frame().base, placement, false, false);
     QObject::connect(&playback, &SlidePlayback::frameChanged, page,
-                     [page, &playback, placement] { page->setPicture(playback.base(), placement, false, false); });
+                     [page, &playback, placement] { page->setPicture(playback.frame().base, placement, false, false); });
     return page;
 }

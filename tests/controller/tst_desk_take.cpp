@@ -228,26 +228,26 @@ class DeskTakeTest : public QObject {
         desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 2});
         QCOMPARE(desk.slideLoads->size(), 1);
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
-        QTRY_VERIFY(desk.slideLoads->isEmpty());
-        auto playback = rig.slides->finishOpening(5);
         QTRY_COMPARE(desk.liveID.get(), std::optional(deck.id));
-        QCOMPARE(desk.interaction.get(), std::shared_ptr<SlidePlayback>(playback));
-        QVERIFY(!desk.still->isNull());
-        QCOMPARE(playback->index(), 2);
+        QVERIFY(desk.slideLoads->isEmpty());
+        const std::shared_ptr<SlidePlayback> playback = desk.interaction.get();
+        QVERIFY(playback);
+        // The take commits with page 0's picture; the resume page follows.
+        QCOMPARE(ScriptedFrames::pageOf(SlideFrame{desk.still.get(), {}}), 0);
+        QTRY_COMPARE(playback->index(), 2);
         // A page turn rewrites the resume point.
-        playback->go(4);
-        QCOMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
-                 std::optional(4));
+        QVERIFY(playback->go(4));
+        QTRY_COMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
+                     std::optional(4));
         QVERIFY(!desk.timedImage());
 
         desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 9});
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
-        auto reopened = rig.slides->finishOpening(5);
-        QTRY_COMPARE(desk.interaction.get(), std::shared_ptr<SlidePlayback>(reopened));
+        QTRY_VERIFY(desk.interaction.get() && desk.interaction.get() != playback);
+        const std::shared_ptr<SlidePlayback> reopened = desk.interaction.get();
         QCOMPARE(reopened->index(), 0);
-        QCOMPARE(playback->cancels, 1);  // the old playback stopped at the commit
+        QCOMPARE(reopened->targetIndex(), 0);  // a page past the end starts no turn
+        QCOMPARE(rig.slides->opened(), 2);
     }
 
     void slideFailuresAndStaleOpenings() {
@@ -260,14 +260,19 @@ class DeskTakeTest : public QObject {
         QVERIFY(!desk.liveID.get());
 
         // Superseded while opening: the late playback is cancelled and nothing is written.
+        rig.slides->pageCount = 3;
+        rig.slides->delay = 1;
         desk.play(deck, rig.projectID());
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
+        QTRY_COMPARE(rig.slides->opened(), 1);
         const Clip other = rig.add(Clip{.url = photo(rig, "p.png")});
         desk.play(other, rig.projectID());
-        auto late = rig.slides->finishOpening(3);
         QTRY_COMPARE(desk.liveID.get(), std::optional(other.id));
-        QTRY_COMPARE(late->cancels, 1);
+        const std::shared_ptr<ScriptedFrames> frames = rig.slides->lastFrames();
+        QTRY_COMPARE(frames->requests, QList<int>{0});
+        rig.clock.advance(1);  // page 0 arrives late; its prefetch of page 1 is dropped at once
+        QTRY_COMPARE(frames->requests, (QList<int>{0, 1}));
+        QTRY_COMPARE(frames->cancelled(), 1);
         QVERIFY(!desk.interaction.get());
         QVERIFY(!desk.message.get());
     }
