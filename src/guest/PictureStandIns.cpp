@@ -1,8 +1,8 @@
 #include "guest/PictureStandIns.h"
 
 #include "controller/RaffleShow.h"
-#include "slides/SlidePlayback.h"
 #include "guest/PositionedImage.h"
+#include "slides/SlidePlayback.h"
 
 #include <QWidget>
 
@@ -27,7 +27,8 @@ QWidget* makeWebPicture(WebContent, QObject*, const Placement&, QWidget* parent)
 QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {
     auto* page = new PositionedImage(parent);
     page->setPicture(playback.frame().base, placement, false, false);
-    QObject::connect(&playback, &SlidePlayback::frameChanged, page,
-                     [page, &playback, placement] { page->setPicture(playback.frame().base, placement, false, false); });
+    QObject::connect(&playback, &SlidePlayback::frameChanged, page, [page, &playback, placement] {
+        page->setPicture(playback.frame().base, placement, false, false);
+    });
     return page;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 const QString unreadablePage = QStringLiteral("这一页的画面读取失败。");
+const QString noSuchPage = QStringLiteral("幻灯片没有这一页。");
 
 // Calls `done` with the finished future on `context`'s thread, never inside
 // this call; the returned watcher ends with the context, and deleting it
@@ -26,15 +27,18 @@ QFutureWatcher<T>* whenFinished(QFuture<T> future, QObject* context, std::functi
     return watcher;
 }
 
-// The sentence of a failed page: a ShowError's own.
-QString failureOf(QFuture<SlideFrame> failed) {
+// The sentence of a page that came without a frame: a ShowError's own; none
+// when the request was only cancelled.
+template <typename T>
+std::optional<QString> failureOf(QFuture<T> failed) {
     try {
         failed.waitForFinished();
     } catch (const ShowError& error) {
         return error.message();
     } catch (...) {
+        return unreadablePage;
     }
-    return unreadablePage;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,26 +53,27 @@ QFuture<std::shared_ptr<SlidePlayback>> SlidePlayback::open(const PreparedSlides
         promise->setException(error);
         promise->finish();
     };
+    // A step that came back without a result passes its error on, or ends cancelled.
+    auto settle = [promise](auto step) {
+        try {
+            step.waitForFinished();
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    };
     QFuture<std::shared_ptr<FrameSource>> made =
         QtConcurrent::run([slides, makeFrames = std::move(makeFrames)] { return makeFrames(slides); });
-    whenFinished<std::shared_ptr<FrameSource>>(made, gui, [promise, gui, fail, &clock](auto opened) {
+    whenFinished<std::shared_ptr<FrameSource>>(made, gui, [promise, gui, fail, settle, &clock](auto opened) {
         if (promise->isCanceled()) return promise->finish();
-        std::shared_ptr<FrameSource> frames;
-        try {
-            frames = opened.result();
-        } catch (...) {
-            return fail(std::current_exception());
-        }
-        if (!frames || frames->pages().isEmpty()) return fail(std::make_exception_ptr(ShowError(QStringLiteral("幻灯片没有这一页。"))));
-        whenFinished<SlideFrame>(frames->frame(0), gui, [promise, frames, fail, &clock](QFuture<SlideFrame> first) {
+        if (opened.resultCount() == 0) return settle(opened);
+        const std::shared_ptr<FrameSource> frames = opened.result();
+        if (!frames || frames->pages().isEmpty()) return fail(std::make_exception_ptr(ShowError(noSuchPage)));
+        whenFinished<SlideFrame>(frames->frame(0), gui, [promise, frames, settle, &clock](QFuture<SlideFrame> first) {
             if (promise->isCanceled()) return promise->finish();
-            try {
-                auto playback = std::make_shared<SlidePlayback>(frames, first.result(), clock);
-                promise->addResult(std::move(playback));
-                promise->finish();
-            } catch (...) {
-                fail(std::current_exception());
-            }
+            if (first.resultCount() == 0) return settle(first);
+            promise->addResult(std::make_shared<SlidePlayback>(frames, first.result(), clock));
+            promise->finish();
         });
     });
     return promise->future();
@@ -108,10 +113,11 @@ bool SlidePlayback::go(int page) {
 
 void SlidePlayback::finishTurn(int page, QFuture<SlideFrame> done) {
     loading_ = nullptr;
-    if (done.isCanceled() && done.resultCount() == 0) return;
     if (done.resultCount() == 0) {
+        const std::optional<QString> failure = failureOf(done);
+        if (!failure) return;
         targetIndex_ = index_;
-        pageError_ = failureOf(done);
+        pageError_ = failure;
         emit targetIndexChanged();
         emit pageErrorChanged();
         return;

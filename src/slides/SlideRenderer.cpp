@@ -33,8 +33,7 @@ std::shared_ptr<FrameSource> SlideRenderer::make(const PreparedSlides& slides) {
     if (!revision) throw ShowError(cannotOpen);
     deck->revision = *revision;
     deck->document = std::make_unique<QPdfDocument>();
-    if (deck->document->load(slides.pdf.toLocalFile()) != QPdfDocument::Error::None ||
-        deck->document->pageCount() < 1)
+    if (deck->document->load(slides.pdf.toLocalFile()) != QPdfDocument::Error::None || deck->document->pageCount() < 1)
         throw ShowError(cannotOpen);
     // Rendered on the deck's worker and ended wherever the last holder lets go.
     deck->document->moveToThread(nullptr);

@@ -46,9 +46,10 @@ struct Playing {
     }
     // Turns to `page` and lets the turn complete.
     void turn(int page) {
+        const int before = turns;
         QVERIFY(playback->go(page));
-        QTRY_COMPARE(playback->index(), page);
-        QTRY_COMPARE(playback->targetIndex(), page);
+        QTRY_COMPARE(turns, before + 1);
+        QCOMPARE(playback->index(), page);
     }
     double now() const { return clock.now(); }
 };
@@ -140,7 +141,7 @@ class SlidePlaybackTest : public QObject {
         QCOMPARE(ScriptedFrames::pageOf(playing.playback->frame()), 2);
         QCOMPARE(frames.count(), 1);
         QCOMPARE(playing.turns, 1);
-        QCOMPARE(playing.frames->cancelled(), 2);  // the first turn and the warm-up of page 1
+        QCOMPARE(playing.frames->cancelled(), 1);  // the first turn
     }
 
     void aFailedPageKeepsThePageOnScreen() {
@@ -193,12 +194,11 @@ class SlidePlaybackTest : public QObject {
         QTest::newRow("move after its end") << move << false << 5.0 << QList<double>{1, 0, 0.2, -0.1, 1, 1};
         QTest::newRow("0 s show at its start") << instant << true << 0.0 << QList<double>{0, 0, 0, 0, 1, 1};
         QTest::newRow("0 s show just after") << instant << true << 0.001 << QList<double>{1, 0, 0, 0, 1, 1};
-        QTest::newRow("wipe left half-way") << action("wipe(left)", "s", 2) << false << 1.0
-                                            << QList<double>{1, 0, 0, 0, 0.5, 1};
-        QTest::newRow("wipe down half-way") << action("wipe(down)", "s", 2) << false << 1.0
-                                            << QList<double>{1, 0, 0, 0, 1, 0.5};
-        QTest::newRow("hide fades out") << action("hide", "s", 2) << false << 1.5
-                                        << QList<double>{0.25, 0, 0, 0, 1, 1};
+        QTest::newRow("wipe left half-way")
+            << action("wipe(left)", "s", 2) << false << 1.0 << QList<double>{1, 0, 0, 0, 0.5, 1};
+        QTest::newRow("wipe down half-way")
+            << action("wipe(down)", "s", 2) << false << 1.0 << QList<double>{1, 0, 0, 0, 1, 0.5};
+        QTest::newRow("hide fades out") << action("hide", "s", 2) << false << 1.5 << QList<double>{0.25, 0, 0, 0, 1, 1};
     }
     void posesFollowTheirEffects() {
         QFETCH(SlideAction, effect);
@@ -214,14 +214,14 @@ class SlidePlaybackTest : public QObject {
     }
 
     void aTriggerFiresOncePerVisit() {
-        Playing playing({SlidePlan{.base = 0, .buttons = {trigger("t", {action("show", "s", 1)})},
-                                   .initiallyHidden = {"s"}}});
+        Playing playing(
+            {SlidePlan{.base = 0, .buttons = {trigger("t", {action("show", "s", 1)})}, .initiallyHidden = {"s"}}});
         SlidePlayback& playback = *playing.playback;
         const double first = playing.now();
         playback.click(QPointF(0.5, 0.5), first);
         const QUuid revision = playback.revision();
         playback.click(QPointF(0.5, 0.5), first + 0.5);
-        QVERIFY(playback.revision() != revision);      // the press is seen
+        QVERIFY(playback.revision() != revision);              // the press is seen
         QCOMPARE(playback.pose("s", first + 1).opacity, 1.0);  // but the effect did not restart
         QCOMPARE(playback.busyUntil(), first + 1);
         playing.turn(0);  // the same page again: a new visit
@@ -232,7 +232,8 @@ class SlidePlaybackTest : public QObject {
     }
 
     void aSpinRunsUntilAnyClickStopsIt() {
-        Playing playing({SlidePlan{.base = 0, .buttons = {trigger("t", {action("spin", "w", 4)}, QRectF(0, 0, 0.2, 0.2))}}});
+        Playing playing(
+            {SlidePlan{.base = 0, .buttons = {trigger("t", {action("spin", "w", 4)}, QRectF(0, 0, 0.2, 0.2))}}});
         SlidePlayback& playback = *playing.playback;
         const double t = playing.now();
         playback.click(QPointF(0.1, 0.1), t);
@@ -310,8 +311,8 @@ class SlidePlaybackTest : public QObject {
 
     void aJumpToTheCurrentPageStartsANewVisit() {
         const SlideButton show = trigger("t", {action("show", "s", 1)}, QRectF(0, 0, 0.5, 1));
-        Playing playing({SlidePlan{.base = 0, .buttons = {show, jump("here", 0, QRectF(0.5, 0, 0.5, 1))},
-                                   .initiallyHidden = {"s"}}});
+        Playing playing({SlidePlan{
+            .base = 0, .buttons = {show, jump("here", 0, QRectF(0.5, 0, 0.5, 1))}, .initiallyHidden = {"s"}}});
         SlidePlayback& playback = *playing.playback;
         const double t = playing.now();
         playback.click(QPointF(0.2, 0.5), t);

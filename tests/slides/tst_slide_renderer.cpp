@@ -141,10 +141,10 @@ class SlideRendererTest : public QObject {
             "pdf:impress_pdf_Export:{\"EncryptFile\":{\"type\":\"boolean\",\"value\":\"true\"},"
             "\"DocumentOpenPassword\":{\"type\":\"string\",\"value\":\"geheim\"}}");
         QProcess office;
-        office.start(QStringLiteral("soffice"),
-                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(fixture.path("profile")).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
-                      fixture.path("locked"), deck});
+        office.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") +
+                                                     QUrl::fromLocalFile(fixture.path("profile")).toString(),
+                                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                                                 QStringLiteral("--outdir"), fixture.path("locked"), deck});
         QVERIFY(office.waitForFinished(120000));
         const QString locked = fixture.path(QStringLiteral("locked/locked.pdf"));
         QVERIFY(QFile::exists(locked));
@@ -186,8 +186,8 @@ class SlideRendererTest : public QObject {
         QTest::newRow("background only") << QColor(0, 0, 0) << QColor(255, 255, 255) << QList<int>{0, 0, 0, 0};
         QTest::newRow("opaque shape") << QColor(200, 100, 50) << QColor(200, 100, 50) << QList<int>{200, 100, 50, 255};
         QTest::newRow("half through") << QColor(100, 50, 0) << QColor(227, 177, 127) << QList<int>{100, 50, 0, 128};
-        QTest::newRow("white darker than black") << QColor(90, 90, 90) << QColor(30, 30, 30)
-                                                 << QList<int>{90, 90, 90, 255};
+        QTest::newRow("white darker than black")
+            << QColor(90, 90, 90) << QColor(30, 30, 30) << QList<int>{90, 90, 90, 255};
     }
     void layerPixelsComeFromTheBlackAndWhitePair() {
         QFETCH(QColor, black);
