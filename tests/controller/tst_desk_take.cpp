@@ -1,6 +1,8 @@
 #include "controller/DeskRig.h"
 #include "controller/MovieMaker.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -275,6 +277,43 @@ class DeskTakeTest : public QObject {
         QTRY_COMPARE(frames->cancelled(), 1);
         QVERIFY(!desk.interaction.get());
         QVERIFY(!desk.message.get());
+    }
+
+    void aPdfDeckPlaysFromItsFile() {
+        QStandardPaths::setTestModeEnabled(true);
+        ManualClock slideClock;
+        DeskRig rig({}, {}, {}, std::make_unique<ConvertingSlideDecks>(slideClock, SlideTools{}));
+        Desk& desk = *rig.desk;
+        const QString file = rig.dir.filePath("talk.pdf");
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(960, 540), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            for (const QColor colour : {Qt::red, Qt::green, Qt::blue}) {
+                if (colour != Qt::red) writer.newPage();
+                painter.fillRect(QRectF(0, 0, 960, 540), colour);
+            }
+        }
+        const Clip deck = rig.add(Clip{.url = QUrl::fromLocalFile(file), .section = Shelf::slides});
+        desk.play(deck, rig.projectID());
+        QTRY_COMPARE_WITH_TIMEOUT(desk.liveID.get(), std::optional(deck.id), 10000);
+        QCOMPARE(desk.still->size(), QSize(3840, 2160));
+        QCOMPARE(desk.still->pixelColor(100, 100), QColor(Qt::red));
+        const std::shared_ptr<SlidePlayback> playback = desk.interaction.get();
+        QVERIFY(playback);
+        QVERIFY(playback->go(2));
+        QTRY_COMPARE(playback->index(), 2);
+        QCOMPARE(playback->frame().base.pixelColor(100, 100), QColor(Qt::blue));
+        QCOMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
+                 std::optional(2));
+
+        desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 3});
+        QTRY_VERIFY_WITH_TIMEOUT(desk.interaction.get() && desk.interaction.get() != playback, 10000);
+        QCOMPARE(desk.interaction.get()->index(), 0);
+        QCOMPARE(desk.interaction.get()->targetIndex(), 0);
+        QCOMPARE(desk.still->pixelColor(100, 100), QColor(Qt::red));
     }
 
     void silentVideoPlaysAtOnceFromItsStart_data() {
