@@ -39,6 +39,19 @@ QString boxDeck(SlideFixture& fixture, const QString& name, int slides) {
     return file;
 }
 
+// Slides of a jump, a trigger and the shape its click shows.
+QString triggerDeck(SlideFixture& fixture, const QString& name, int slides) {
+    PptxBuilder builder;
+    for (int i = 0; i < slides; ++i)
+        builder.slide({builder.shape(2, QRectF(0.05, 0.1, 0.1, 0.1), Qt::red, PptxBuilder::jumpLink("nextslide")),
+                       builder.shape(3, QRectF(0.05, 0.7, 0.1, 0.1), Qt::blue),
+                       builder.shape(4, QRectF(0.4, 0.3, 0.3, 0.3), QColor::fromHsv(i * 30 % 360, 200, 200))},
+                      PptxBuilder::timing({PptxBuilder::trigger(3, {PptxBuilder::effect({.target = 4})})}));
+    const QString file = fixture.path(name);
+    builder.write(file);
+    return file;
+}
+
 double bareSoffice(SlideFixture& fixture, const QString& deck, int run) {
     const QString out = fixture.path(QStringLiteral("bare%1").arg(run));
     QDir().mkpath(out);
@@ -121,6 +134,28 @@ int main(int argc, char** argv) {
     }
     std::printf("10-slide conversion:          median %.0f ms, bare soffice %.0f ms, overhead %.0f ms\n", median(ours),
                 median(bare), median(ours) - median(bare));
+
+    // The interactive build alone (no LibreOffice), then the whole preparation.
+    for (int slides : {10, 100}) {
+        const QUrl deck =
+            QUrl::fromLocalFile(triggerDeck(fixture, QStringLiteral("trigger%1.pptx").arg(slides), slides));
+        std::vector<double> builds;
+        for (int run = 0; run < 5; ++run) {
+            const QString folder = fixture.path(QStringLiteral("build%1-%2").arg(slides).arg(run));
+            QDir().mkpath(folder);
+            builds.push_back(timeMs([&] {
+                InteractiveDeck::build(deck, QUrl::fromLocalFile(folder + QStringLiteral("/interactive.pptx")), {});
+            }));
+        }
+        std::printf("interactive build, %3d slides: median %.0f ms, %.2f ms a slide\n", slides, median(builds),
+                    median(builds) / slides);
+    }
+    std::vector<double> preparations;
+    for (int run = 0; run < 3; ++run) {
+        const QUrl deck = QUrl::fromLocalFile(triggerDeck(fixture, QStringLiteral("prepare%1.pptx").arg(run), 10));
+        preparations.push_back(timeMs([&] { InteractiveDeck::prepare(deck); }));
+    }
+    std::printf("interactive preparation, 10 slides (30 pages): median %.0f ms\n", median(preparations));
 
     // Four conversions at once while the GUI thread ticks every millisecond.
     {

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
+#include "slides/Slides.h"
 
 #include <QApplication>
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         .dialogs = std::make_unique<WidgetDialogs>(),
         .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
         .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
+        .slideCache = Slides::cachedFile,
     });
 
     warmUp(desk.player);

@@ -23,6 +23,7 @@
 #include "kit/Theme.h"
 #include "tools/ClipEditor.h"
 #include "tools/CutPanel.h"
+#include "tools/ExportPanel.h"
 #include "tools/VenuePanel.h"
 
 #include <QDialog>
@@ -255,6 +256,7 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
     if (kind == QStringLiteral("nameDialog")) return new NameDialog(*this, *state_.dialog, this);
     if (kind == QStringLiteral("clipEditor"))
         return new ClipEditor(desk_, assets_->lengths(), desk_.library->selected, state_.editing->id, this);
+    if (kind == QStringLiteral("exportPanel")) return new ExportPanel(desk_, this);
     if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
     if (kind == QStringLiteral("venuePanel")) {
         const Project& project = desk_.project();

@@ -161,7 +161,7 @@ void HeaderBar::fillManagementMenu() {
     menuItem(menu, QStringLiteral("transfer"), QStringLiteral("备份、交接与模板…"), [this] {
         console_.change([](ConsoleState& s) { s.transfer = true; });
     })->setEnabled(!desk_.progressNote.get());
-    laterMenuItem(menu, QStringLiteral("importShow"), QStringLiteral("打开项目包…"));
+    menuItem(menu, QStringLiteral("importShow"), QStringLiteral("打开项目包…"), [this] { desk_.importShow(); });
     menuItem(menu, QStringLiteral("rename"), QStringLiteral("重命名当前项目…"),
              [this] { console_.present(Dialog::rename); });
     menu->addSeparator();

@@ -37,6 +37,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       slides_(std::move(platform.slides)),
       ownedDisplays_(std::move(platform.displays)),
       dialogs_(std::move(platform.dialogs)),
+      slideCache_(std::move(platform.slideCache)),
       makeRemote_(std::move(platform.makeRemote)),
       makeOutput_(std::move(platform.makeOutput)),
       clock_(platform.clock),

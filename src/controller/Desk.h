@@ -82,6 +82,7 @@ class Desk final : public QObject {
     std::unique_ptr<SlideDecks> slides_;
     std::unique_ptr<Displays> ownedDisplays_;
     std::unique_ptr<Dialogs> dialogs_;
+    SlideCacheLookup slideCache_;
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
     std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
@@ -287,6 +288,18 @@ class Desk final : public QObject {
     void remove(const Clip& clip);
     void undoRemoval();
 
+    // --- Project packages (DeskPackages.cpp) -----------------------------------
+    // Writes the selected project as a package where the operator chooses,
+    // off the GUI thread, under `progressNote`; an execution package leaves
+    // out the draw history and the designated numbers. Ignored while one is written.
+    void exportShow(bool execution);
+    // Opens a package folder the operator chooses as a new project, read off
+    // the GUI thread. Ignored while one is read.
+    void importShow();
+
+    // --- Project copies (DeskCopies.cpp) ----------------------------------------
+    void installCopy(const Project& copy);
+
     // --- Sound output (the parts the take engine relies on) -----------------
     void followAudioOutput();
     void invalidateOperation();
@@ -352,6 +365,8 @@ class Desk final : public QObject {
     std::optional<QList<QUrl>> openPanel(const OpenPanel& panel);
     // The folder scans in flight; each adds its files when it comes back.
     QList<QFuture<void>> imports_;
+    QFuture<void> packageExport_;
+    QFuture<void> packageImport_;
 
     void installWebCallbacks();
     void followLibrary(const LibraryState& old);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/CoverImage.h"
+
 #include <functional>
 #include <memory>
 
@@ -34,4 +36,6 @@ struct DeskPlatform {
     std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
     // Makes the guest window, showing this controller's picture.
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput;
+    // Where a deck's converted PDF lies in the slide cache; empty: nowhere.
+    SlideCacheLookup slideCache{};
 };

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPushButton>
 
 namespace {
 
@@ -68,4 +70,30 @@ std::optional<QList<QUrl>> WidgetDialogs::open(const OpenPanel& panel) {
     FileAndFolderDialog dialog(panel, parent_);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
     return dialog.chosen();
+}
+
+std::optional<QUrl> WidgetDialogs::save(const SavePanel& panel) {
+    QFileDialog dialog(parent_, panel.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!panel.filter.isEmpty()) dialog.setNameFilter(panel.filter);
+    if (!panel.suffix.isEmpty()) dialog.setDefaultSuffix(panel.suffix);
+    dialog.selectFile(panel.name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) return std::nullopt;
+    return dialog.selectedUrls().first();
+}
+
+std::optional<int> WidgetDialogs::alert(const Alert& alert) {
+    QMessageBox box(parent_);
+    box.setWindowModality(Qt::WindowModal);
+    box.setWindowTitle(alert.title);
+    box.setText(alert.text);
+    QList<QAbstractButton*> buttons;
+    for (const QString& title : alert.buttons) buttons.append(box.addButton(title, QMessageBox::AcceptRole));
+    if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    const qsizetype pressed = buttons.indexOf(box.clickedButton());
+    if (pressed < 0) return std::nullopt;
+    return int(pressed);
 }

@@ -27,11 +27,13 @@ class FileAndFolderDialog final : public QFileDialog {
     QList<QUrl> chosen_;
 };
 
-// The real panels, on the operator's screen.
+// The real panels and alerts, on the operator's screen.
 class WidgetDialogs final : public Dialogs {
   public:
     explicit WidgetDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     std::optional<QList<QUrl>> open(const OpenPanel& panel) override;
+    std::optional<QUrl> save(const SavePanel& panel) override;
+    std::optional<int> alert(const Alert& alert) override;
 
   private:
     QWidget* parent_;

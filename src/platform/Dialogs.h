@@ -16,6 +16,22 @@ struct OpenPanel {
     bool multiple = false;
 };
 
+// What a save panel offers: the proposed name and, for a file of one type,
+// its filter and the suffix added to a name typed without one.
+struct SavePanel {
+    QString title{};
+    QString name{};
+    QString filter{};  // as a Qt name filter, "CSV (*.csv)"; empty: any name
+    QString suffix{};  // without the dot; empty: none added
+};
+
+// A window-modal message with its buttons, the first one the default.
+struct Alert {
+    QString title{};
+    QString text{};
+    QStringList buttons{};
+};
+
 // The operator's panels and alerts. The real one shows widgets; tests script
 // the answers.
 class Dialogs {
@@ -23,10 +39,14 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // Runs the panel modally: the chosen files and folders, none when cancelled.
     virtual std::optional<QList<QUrl>> open(const OpenPanel& panel) = 0;
+    // Runs the save panel modally: the chosen place, none when cancelled.
+    virtual std::optional<QUrl> save(const SavePanel& panel) = 0;
+    // Shows the alert: the index of the button pressed, none when it was closed otherwise.
+    virtual std::optional<int> alert(const Alert& alert) = 0;
 };
 
-// Answers panels from a script, in order, and keeps what it was shown. A
-// panel beyond the script is cancelled.
+// Answers panels and alerts from scripts, in order, and keeps what it was
+// shown. A panel or alert beyond its script is cancelled.
 class ScriptedDialogs final : public Dialogs {
   public:
     std::optional<QList<QUrl>> open(const OpenPanel& panel) override {
@@ -34,7 +54,21 @@ class ScriptedDialogs final : public Dialogs {
         if (answers.isEmpty()) return std::nullopt;
         return answers.takeFirst();
     }
+    std::optional<QUrl> save(const SavePanel& panel) override {
+        saves.append(panel);
+        if (saveAnswers.isEmpty()) return std::nullopt;
+        return saveAnswers.takeFirst();
+    }
+    std::optional<int> alert(const Alert& alert) override {
+        alerts.append(alert);
+        if (alertAnswers.isEmpty()) return std::nullopt;
+        return alertAnswers.takeFirst();
+    }
 
     QList<std::optional<QList<QUrl>>> answers;
     QList<OpenPanel> shown;
+    QList<std::optional<QUrl>> saveAnswers;
+    QList<SavePanel> saves;
+    QList<std::optional<int>> alertAnswers;
+    QList<Alert> alerts;
 };

@@ -1,6 +1,7 @@
 #include "slides/InteractiveDeck.h"
 
 #include "base/ShowError.h"
+#include "slides/DeckBuild.h"
 #include "slides/Slides.h"
 #include "slides/StoredFile.h"
 #include "slides/WorkFolder.h"
@@ -46,8 +47,17 @@ QString artOf(const QString& folder) {
 
 }  // namespace
 
-std::optional<InteractiveBuild> build(const QUrl&, const QUrl&, const SlideTools&) {
-    return std::nullopt;
+std::optional<InteractiveBuild> build(const QUrl& deck, const QUrl& rewritten, const SlideTools& tools) {
+    DeckBuild build{.deck = deck, .destination = rewritten, .tools = tools};
+    if (!DeckAnalysis::readPresentation(build)) return std::nullopt;
+    for (int index = 0; index < build.slides.size(); ++index) {
+        std::optional<DeckSlide> slide = DeckAnalysis::readSlide(build, index);
+        if (!slide) return std::nullopt;
+        DeckLayers::page(build, *slide);
+    }
+    std::optional<std::pair<QList<SlidePlan>, int>> written = DeckRewrite::write(build);
+    if (!written) return std::nullopt;
+    return InteractiveBuild{.plans = std::move(written->first), .pages = written->second};
 }
 
 QString folderOf(const QUrl& cacheFile) {

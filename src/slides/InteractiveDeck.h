@@ -26,7 +26,11 @@ using DeckBuilder =
 // "pages.json", present whole or not at all.
 namespace InteractiveDeck {
 
-// The builder of interactive decks; it finds nothing interactive yet.
+// The builder of interactive decks: reads each slide's buttons, triggers and
+// effects into its plan, lifts animated shapes onto layer pages and wiped
+// WordArt into captions, and writes the rewritten deck at `rewritten`. None
+// when no slide has a button or the deck cannot be analysed (nothing is
+// written then); throws ShowError when reading or writing fails.
 std::optional<InteractiveBuild> build(const QUrl& deck, const QUrl& rewritten, const SlideTools& tools);
 
 // The interactive folder of a deck's cache file.

@@ -30,7 +30,8 @@ ProgramRun runProgram(const ProgramCall& call) {
     QProcess process;
     process.setProgram(call.program);
     process.setArguments(call.arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardInputFile(call.input.isEmpty() ? QProcess::nullDevice() : call.input);
+    if (!call.folder.isEmpty()) process.setWorkingDirectory(call.folder);
     if (!call.keepOutput) process.setStandardOutputFile(QProcess::nullDevice());
     if (!call.keepErrors) process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { ::setsid(); });

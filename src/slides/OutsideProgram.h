@@ -15,6 +15,8 @@ struct ProgramCall {
     QString program;
     QStringList arguments;
     int seconds = 60;         // then the whole group is killed
+    QString folder{};         // the working folder, else ours
+    QString input{};          // a file for standard input, else the null device
     bool keepOutput = false;  // standard output to memory, else to the null device
     bool keepErrors = false;  // standard error to memory, else to the null device
     qint64 outputLimit = std::numeric_limits<qint64>::max();

@@ -16,6 +16,9 @@ struct SlideTools {
     int officeSeconds = 300;
     // A member read is a few milliseconds; a minute means unzip is stuck.
     int unzipSeconds = 60;
+    // The rewritten interactive deck gets its pages in one zip run.
+    QString zip = QStringLiteral("/usr/bin/zip");
+    int zipSeconds = 120;
     // Set when the run ends: running programs are stopped at once.
     std::shared_ptr<const std::atomic_bool> stop;
 };

@@ -1,5 +1,6 @@
 #include "console/ConsoleRig.h"
 #include "kit/SymbolText.h"
+#include "tools/ExportPanel.h"
 
 // The header bar's menus and projection control, and the status row, by state.
 class HeaderBarTest : public QObject {
@@ -69,6 +70,18 @@ class HeaderBarTest : public QObject {
         rig.action("managementMenuItems", "rename")->trigger();
         QCOMPARE(rig.console->state().dialog, std::optional(Dialog::rename));
         QCOMPARE(rig.console->state().name, rig.desk->project().name);
+    }
+
+    void packageEntriesOpenTheSheetAndTheImport() {
+        ConsoleRig rig;
+        rig.settle();
+        rig.action("managementMenuItems", "transfer")->trigger();
+        rig.settle();
+        QVERIFY(rig.console->findChild<ExportPanel*>(QStringLiteral("exportPanel")));
+        QVERIFY(rig.action("managementMenuItems", "importShow")->isEnabled());
+        rig.action("managementMenuItems", "importShow")->trigger();
+        QCOMPARE(rig.dialogs->shown.size(), 1);
+        QCOMPARE(rig.dialogs->shown.first().title, QStringLiteral("选择已打包的投屏项目文件夹"));
     }
 
     void fallbackAndWrapTogglesStoreTheirValue() {

@@ -41,6 +41,7 @@ struct DeskRig {
     FakeDisplays* displays = nullptr;
     FakePhoneRemote* remote = nullptr;
     ScriptedDialogs* dialogs = nullptr;
+    SlideCacheLookup slideCache;  // where the controller finds converted decks; empty: nowhere
     int remotesMade = 0;
     GuestOutputLog guest;
     QTemporaryDir dir;
@@ -88,6 +89,7 @@ struct DeskRig {
                     return made;
                 },
             .makeOutput = [this](Desk&) { return std::make_unique<FakeGuestOutput>(guest); },
+            .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
         });
     }
 

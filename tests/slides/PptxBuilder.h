@@ -53,6 +53,211 @@ class PptxBuilder {
         return *this;
     }
 
+    // A slide of the given shapes (from the methods below), with its own
+    // relationships beside the layout's, its timing and its transition.
+    PptxBuilder& slide(const QStringList& shapes, const QString& timing = {}, const QString& links = {},
+                       bool hidden = false, const QString& transition = {}) {
+        addSlide(shapes.join(QString()), links, hidden, transition + timing);
+        return *this;
+    }
+
+    // A rectangle of `fill` over `where` (slide fractions), turned by
+    // `degrees`; `link` is an "hlinkClick" on its properties, `alpha` the
+    // fill's opacity in thousandths of a percent.
+    QString shape(int id, QRectF where, QColor fill = Qt::red, const QString& link = {}, double degrees = 0,
+                  int alpha = 100000) const {
+        return QStringLiteral(
+                   "<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"Shape %1\">%2</p:cNvPr><p:cNvSpPr/><p:nvPr/>"
+                   "</p:nvSpPr><p:spPr>%3<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>%4"
+                   "<a:ln><a:noFill/></a:ln></p:spPr></p:sp>")
+            .arg(QString::number(id), link, transform(where, degrees), solid(fill, alpha));
+    }
+    // A shape whose only link is on a run of its text.
+    QString textLinkShape(int id, QRectF where, const QString& link) const {
+        return QStringLiteral(
+                   "<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"Text %1\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+                   "<p:spPr>%2</p:spPr><p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang=\"en-US\">%3</a:rPr>"
+                   "<a:t>link</a:t></a:r></a:p></p:txBody></p:sp>")
+            .arg(QString::number(id), transform(where), link);
+    }
+    // A group at `where` whose children are laid out in `childFrame` (EMU);
+    // `attributes` go on its transform ("rot", "flipH").
+    QString group(int id, QRectF where, QRectF childFrame, const QStringList& children,
+                  const QString& attributes = {}) const {
+        return QStringLiteral(
+                   "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"%1\" name=\"Group %1\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                   "</p:nvGrpSpPr><p:grpSpPr><a:xfrm%2><a:off x=\"%3\" y=\"%4\"/><a:ext cx=\"%5\" "
+                   "cy=\"%6\"/><a:chOff x=\"%7\" y=\"%8\"/><a:chExt cx=\"%9\" cy=\"%10\"/></a:xfrm>"
+                   "</p:grpSpPr>%11</p:grpSp>")
+            .arg(QString::number(id), attributes.isEmpty() ? QString() : u' ' + attributes)
+            .arg(qint64(where.x() * cx_))
+            .arg(qint64(where.y() * cy_))
+            .arg(qint64(where.width() * cx_))
+            .arg(qint64(where.height() * cy_))
+            .arg(qint64(childFrame.x()))
+            .arg(qint64(childFrame.y()))
+            .arg(qint64(childFrame.width()))
+            .arg(qint64(childFrame.height()))
+            .arg(children.join(QString()));
+    }
+    // WordArt in a group: text runs in a warped text body, at `inGroup` (EMU
+    // of the group's child frame).
+    static QString wordArt(int id, QRectF inGroup, const QStringList& runs) {
+        QString text;
+        for (const QString& run : runs)
+            text += QStringLiteral("<a:r><a:rPr lang=\"zh-CN\"/><a:t>%1</a:t></a:r>").arg(run);
+        return QStringLiteral(
+                   "<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"WordArt %1\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/>"
+                   "</p:nvSpPr><p:spPr><a:xfrm><a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/>"
+                   "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr><p:txBody>"
+                   "<a:bodyPr><a:prstTxWarp prst=\"textArchUp\"><a:avLst/></a:prstTxWarp></a:bodyPr>"
+                   "<a:p>%6</a:p></p:txBody></p:sp>")
+            .arg(QString::number(id))
+            .arg(qint64(inGroup.x()))
+            .arg(qint64(inGroup.y()))
+            .arg(qint64(inGroup.width()))
+            .arg(qint64(inGroup.height()))
+            .arg(text);
+    }
+    // A table's frame: its transform is its own child.
+    QString graphicFrame(int id, QRectF where, const QString& link = {}) const {
+        return QStringLiteral(
+                   "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Table %1\">%5</p:cNvPr>"
+                   "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>%2<a:graphic><a:graphicData "
+                   "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblGrid>"
+                   "<a:gridCol w=\"%3\"/></a:tblGrid><a:tr h=\"%4\"><a:tc><a:txBody><a:bodyPr/><a:p/>"
+                   "</a:txBody></a:tc></a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>")
+            .arg(QString::number(id), transform(where, 0, QStringLiteral("p:xfrm")))
+            .arg(qint64(where.width() * cx_))
+            .arg(qint64(where.height() * cy_))
+            .arg(link);
+    }
+    // A title placeholder that takes its place from the layout.
+    static QString placeholder(int id) {
+        return QStringLiteral(
+                   "<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"Title %1\"/><p:cNvSpPr/><p:nvPr>"
+                   "<p:ph type=\"title\"/></p:nvPr></p:nvSpPr><p:spPr/></p:sp>")
+            .arg(id);
+    }
+    // A picture over `where`, its relationship "rIdPicture" to a new media part.
+    QString picture(int id, QRectF where, const QByteArray& bytes) {
+        parts_.insert(QStringLiteral("ppt/media/picture%1.png").arg(id), bytes);
+        return QStringLiteral(
+                   "<p:pic><p:nvPicPr><p:cNvPr id=\"%1\" name=\"Picture %1\"/><p:cNvPicPr/><p:nvPr/>"
+                   "</p:nvPicPr><p:blipFill><a:blip r:embed=\"rIdPicture%1\"/><a:stretch><a:fillRect/>"
+                   "</a:stretch></p:blipFill><p:spPr>%2<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+                   "</p:spPr></p:pic>")
+            .arg(QString::number(id), transform(where));
+    }
+    static QString pictureLink(int id) {
+        return QStringLiteral("<Relationship Id=\"rIdPicture%1\" Type=\"%2/image\" Target=\"../media/picture%1.png\"/>")
+            .arg(QString::number(id), QLatin1String(relationshipTypes));
+    }
+
+    // Links: to another slide through a relationship, by a jump word, outside.
+    static QString slideLink(const QString& id) {
+        return QStringLiteral("<a:hlinkClick r:id=\"%1\" action=\"ppaction://hlinksldjump\"/>").arg(id);
+    }
+    static QString jumpLink(const QString& word) {
+        return QStringLiteral("<a:hlinkClick r:id=\"\" action=\"ppaction://hlinkshowjump?jump=%1\"/>").arg(word);
+    }
+    static QString externalLink(const QString& id) { return QStringLiteral("<a:hlinkClick r:id=\"%1\"/>").arg(id); }
+    static QString slideRelationship(const QString& id, int slideNumber) {
+        return QStringLiteral("<Relationship Id=\"%1\" Type=\"%2/slide\" Target=\"slide%3.xml\"/>")
+            .arg(id, QLatin1String(relationshipTypes))
+            .arg(slideNumber);
+    }
+    static QString externalRelationship(const QString& id, const QString& url) {
+        return QStringLiteral("<Relationship Id=\"%1\" Type=\"%2/hyperlink\" Target=\"%3\" TargetMode=\"External\"/>")
+            .arg(id, QLatin1String(relationshipTypes), url);
+    }
+
+    // One animation effect as the timing tree carries it.
+    struct Effect {
+        QString presetClass = QStringLiteral("entr");
+        int target = 0;
+        QString nodeType = QStringLiteral("clickEffect");
+        QString presetId = QStringLiteral("1");
+        std::optional<QString> dur = QStringLiteral("500");
+        std::optional<QString> delay = QStringLiteral("0");
+        QString repeatCount{};
+        bool untilNextClick = false;
+        QString filter{};  // of an "animEffect"
+        QString path{};    // of an "animMotion"
+    };
+    static QString effect(const Effect& e) {
+        const QString target = QStringLiteral("<p:tgtEl><p:spTgt spid=\"%1\"/></p:tgtEl>").arg(e.target);
+        const QString timing = e.dur ? QStringLiteral("<p:cTn id=\"0\" dur=\"%1\" fill=\"hold\"/>").arg(*e.dur)
+                                     : QStringLiteral("<p:cTn id=\"0\" fill=\"hold\"/>");
+        QString behaviour;
+        if (!e.path.isEmpty())
+            behaviour = QStringLiteral(
+                            "<p:animMotion origin=\"layout\" path=\"%1\" pathEditMode=\"relative\"><p:cBhvr>"
+                            "%2%3</p:cBhvr></p:animMotion>")
+                            .arg(e.path, timing, target);
+        else if (!e.filter.isEmpty())
+            behaviour = QStringLiteral(
+                            "<p:animEffect transition=\"out\" filter=\"%1\"><p:cBhvr>%2%3</p:cBhvr>"
+                            "</p:animEffect>")
+                            .arg(e.filter, timing, target);
+        else if (e.presetClass == QStringLiteral("emph"))
+            behaviour =
+                QStringLiteral("<p:animRot by=\"21600000\"><p:cBhvr>%1%2</p:cBhvr></p:animRot>").arg(timing, target);
+        else
+            behaviour = QStringLiteral(
+                            "<p:set><p:cBhvr>%1%2<p:attrNameLst><p:attrName>style.visibility</p:attrName>"
+                            "</p:attrNameLst></p:cBhvr><p:to><p:strVal val=\"%3\"/></p:to></p:set>")
+                            .arg(timing, target, e.presetClass == QStringLiteral("exit") ? "hidden" : "visible");
+        return QStringLiteral(
+                   "<p:par><p:cTn id=\"0\" presetID=\"%1\" presetClass=\"%2\" presetSubtype=\"0\"%3 "
+                   "fill=\"hold\" nodeType=\"%4\">%5%6<p:childTnLst>%7</p:childTnLst></p:cTn></p:par>")
+            .arg(
+                e.presetId, e.presetClass,
+                e.repeatCount.isEmpty() ? QString() : QStringLiteral(" repeatCount=\"%1\"").arg(e.repeatCount),
+                e.nodeType,
+                e.delay ? QStringLiteral("<p:stCondLst><p:cond delay=\"%1\"/></p:stCondLst>").arg(*e.delay) : QString(),
+                e.untilNextClick ? QStringLiteral("<p:endCondLst><p:cond evt=\"onNext\" delay=\"0\"><p:tgtEl>"
+                                                  "<p:sldTgt/></p:tgtEl></p:cond></p:endCondLst>")
+                                 : QString(),
+                behaviour);
+    }
+    // A click on shape `spid` starts `effects`.
+    static QString trigger(int spid, const QStringList& effects) {
+        return QStringLiteral(
+                   "<p:seq concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"0\" restart=\"whenNotActive\" "
+                   "fill=\"hold\" evtFilter=\"cancelBubble\" nodeType=\"interactiveSeq\"><p:stCondLst>"
+                   "<p:cond evt=\"onClick\" delay=\"0\"><p:tgtEl><p:spTgt spid=\"%1\"/></p:tgtEl></p:cond>"
+                   "</p:stCondLst><p:childTnLst><p:par><p:cTn id=\"0\" fill=\"hold\"><p:stCondLst>"
+                   "<p:cond delay=\"0\"/></p:stCondLst><p:childTnLst>%2</p:childTnLst></p:cTn></p:par>"
+                   "</p:childTnLst></p:cTn><p:nextCondLst><p:cond evt=\"onClick\" delay=\"0\"><p:tgtEl>"
+                   "<p:spTgt spid=\"%1\"/></p:tgtEl></p:cond></p:nextCondLst></p:seq>")
+            .arg(QString::number(spid), effects.join(QString()));
+    }
+    // Effects played by the slide's own clicks, not by a shape.
+    static QString mainSequence(const QStringList& effects) {
+        return QStringLiteral(
+                   "<p:seq concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"0\" dur=\"indefinite\" "
+                   "nodeType=\"mainSeq\"><p:childTnLst><p:par><p:cTn id=\"0\" fill=\"hold\"><p:stCondLst>"
+                   "<p:cond delay=\"indefinite\"/></p:stCondLst><p:childTnLst>%1</p:childTnLst></p:cTn>"
+                   "</p:par></p:childTnLst></p:cTn></p:seq>")
+            .arg(effects.join(QString()));
+    }
+    static QString timing(const QStringList& sequences) {
+        return QStringLiteral(
+                   "<p:timing><p:tnLst><p:par><p:cTn id=\"0\" dur=\"indefinite\" restart=\"never\" "
+                   "nodeType=\"tmRoot\"><p:childTnLst>%1</p:childTnLst></p:cTn></p:par></p:tnLst>"
+                   "</p:timing>")
+            .arg(sequences.join(QString()));
+    }
+    static QString transition() { return QStringLiteral("<p:transition spd=\"fast\"><p:fade/></p:transition>"); }
+
+    // A shape on the slide master, shown on every slide that shows the master's.
+    PptxBuilder& masterShape(const QString& shape) {
+        masterShapes_ += shape;
+        completed_ = false;
+        return *this;
+    }
+
     // The text of a part, for a test to change before writing.
     QByteArray& part(const QString& name) {
         complete();
@@ -103,11 +308,26 @@ class PptxBuilder {
         QString shapes;
         QString links;
         bool hidden = false;
+        QString after{};  // transition and timing
     };
 
-    void addSlide(const QString& shapes, const QString& links, bool hidden = false) {
-        slides_.push_back(Slide{shapes, links, hidden});
+    void addSlide(const QString& shapes, const QString& links, bool hidden = false, const QString& after = {}) {
+        slides_.push_back(Slide{shapes, links, hidden, after});
         completed_ = false;
+    }
+
+    QString transform(QRectF where, double degrees = 0, const QString& element = QStringLiteral("a:xfrm")) const {
+        return QStringLiteral("<%1%2><a:off x=\"%3\" y=\"%4\"/><a:ext cx=\"%5\" cy=\"%6\"/></%1>")
+            .arg(element, degrees ? QStringLiteral(" rot=\"%1\"").arg(qint64(degrees * 60000)) : QString())
+            .arg(qint64(where.x() * cx_))
+            .arg(qint64(where.y() * cy_))
+            .arg(qint64(where.width() * cx_))
+            .arg(qint64(where.height() * cy_));
+    }
+    static QString solid(QColor fill, int alpha) {
+        return QStringLiteral("<a:solidFill><a:srgbClr val=\"%1\">%2</a:srgbClr></a:solidFill>")
+            .arg(fill.name().mid(1).toUpper(),
+                 alpha < 100000 ? QStringLiteral("<a:alpha val=\"%1\"/>").arg(alpha) : QString());
     }
 
     static QByteArray xml(const QString& body) {
@@ -151,9 +371,9 @@ class PptxBuilder {
                                QStringLiteral("slides/slide%1.xml").arg(n));
             const Slide& slide = slides_[i];
             parts_.insert(QStringLiteral("ppt/slides/slide%1.xml").arg(n),
-                          xml(QStringLiteral("<p:sld %1%2>%3<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
+                          xml(QStringLiteral("<p:sld %1%2>%3<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>%4</p:sld>")
                                   .arg(namespaces, slide.hidden ? QStringLiteral(" show=\"0\"") : QString(),
-                                       tree(slide.shapes))));
+                                       tree(slide.shapes), slide.after)));
             parts_.insert(QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(n),
                           xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
                                         QStringLiteral("../slideLayouts/slideLayout1.xml")) +
@@ -198,7 +418,7 @@ class PptxBuilder {
                                "accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"
                                "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
                                "</p:sldMaster>")
-                    .arg(namespaces, tree(QString()))));
+                    .arg(namespaces, tree(masterShapes_))));
         parts_.insert(
             QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
             xml(rels(link(QStringLiteral("rId1"), QStringLiteral("slideLayout"),
@@ -241,5 +461,6 @@ class PptxBuilder {
     qint64 cy_;
     QList<Slide> slides_;
     QMap<QString, QByteArray> parts_;
+    QString masterShapes_;
     bool completed_ = false;
 };
