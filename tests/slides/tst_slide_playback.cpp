@@ -1,6 +1,9 @@
+#include "PptxBuilder.h"
 #include "ScriptedFrames.h"
 #include "SlideFixture.h"
 #include "slides/CachedSlide.h"
+#include "slides/InteractiveDeck.h"
+#include "slides/SlideBitmap.h"
 #include "slides/SlidePlayback.h"
 
 #include <QSignalSpy>
@@ -354,6 +357,49 @@ class SlidePlaybackTest : public QObject {
         }
         QCOMPARE(renderer->renders(), 4);
         QCOMPARE(playback->frame().base.pixelColor(10, 10), QColor(Qt::green));
+    }
+
+    // An interactive deck prepared by LibreOffice: its jump button turns the
+    // page, and the page's layers come out of their black and white pages.
+    void anInteractiveDeckPlaysItsButtonsAndLayers() {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) QSKIP("LibreOffice is not installed");
+        SlideFixture fixture;
+        fixture.isolate();
+        const QRectF jumpBox(0.05, 0.1, 0.1, 0.1), triggerBox(0.05, 0.7, 0.1, 0.1);
+        const QRectF layerBox(0.5, 0.3, 0.3, 0.3), halfBox(0.1, 0.3, 0.2, 0.2);
+        PptxBuilder deck;
+        deck.slide({deck.shape(2, jumpBox, Qt::red, PptxBuilder::jumpLink("nextslide"))});
+        deck.slide({deck.shape(2, triggerBox, Qt::blue), deck.shape(3, layerBox, QColor(20, 180, 40)),
+                    deck.shape(4, halfBox, QColor(31, 191, 31), {}, 0, 50000)},
+                   PptxBuilder::timing({PptxBuilder::trigger(
+                       2, {PptxBuilder::effect({.target = 3}), PptxBuilder::effect({.target = 4})})}));
+        const QString file = fixture.path(QStringLiteral("interactive.pptx"));
+        QVERIFY(deck.write(file));
+        const PreparedSlides prepared = InteractiveDeck::prepare(QUrl::fromLocalFile(file));
+        QVERIFY(prepared.pages);
+
+        ManualClock clock;
+        auto future = SlidePlayback::open(prepared, clock);
+        QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+        std::shared_ptr<SlidePlayback> playback = future.result();
+        QCOMPARE(playback->frame().base.size(), QSize(3840, 2160));
+        playback->click(jumpBox.center(), clock.now());
+        QCOMPARE(playback->targetIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(playback->index(), 1, 10000);
+        const SlideFrame& frame = playback->frame();
+        QCOMPARE(QSet<QString>(frame.art.keyBegin(), frame.art.keyEnd()), (QSet<QString>{"3", "4"}));
+        for (const SlideLayer& layer : prepared.pages->at(1).layers)  // each cut to its box at 1920 × 1080
+            QCOMPARE(frame.art[layer.id].size(), layerPixels(layer.box, 1920, 1080).size());
+        const QColor solid = frame.art["3"].pixelColor(frame.art["3"].rect().center());
+        QCOMPARE(solid.alpha(), 255);
+        QVERIFY(std::abs(solid.green() - 180) < 16);
+        const QColor half = frame.art["4"].pixelColor(frame.art["4"].rect().center());
+        QVERIFY2(std::abs(half.alpha() - 128) < 8, qPrintable(QString::number(half.alpha())));
+        // The shapes start hidden and the trigger shows them.
+        QCOMPARE(playback->pose("3", clock.now()).opacity, 0.0);
+        playback->click(triggerBox.center(), clock.now());
+        QVERIFY(playback->busyUntil() > clock.now());
+        QCOMPARE(playback->pose("3", clock.now() + 60).opacity, 1.0);
     }
 };
 
