@@ -3,6 +3,7 @@
 #include "controller/Desk.h"
 #include "controller/PlayerWarmUp.h"
 #include "controller/QtMediaPipeline.h"
+#include "controller/SlideDecks.h"
 #include "controller/SystemSoundOutputs.h"
 #include "guest/ProjectionWindow.h"
 #include "kit/FileAndFolderDialog.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         .sound = std::make_unique<SystemSoundOutputs>(clock),
         .webPages = std::make_unique<StandInWebPages>(),
         .webFeed = std::make_unique<StandInWebFeed>(),
-        .slides = std::make_unique<StandInSlideDecks>(slideTools()),
+        .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools()),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),
         .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },

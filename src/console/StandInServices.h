@@ -1,13 +1,11 @@
 #pragma once
 
 #include "controller/PhoneRemote.h"
-#include "controller/SlideDecks.h"
 #include "controller/WebPages.h"
-#include "slides/SlideConversions.h"
 
-// What the composition root hands the controller for the web pages, slide
-// playback and the phone remote until those subsystems come: each refuses
-// its material with a sentence for the operator.
+// What the composition root hands the controller for the web pages and the
+// phone remote until those subsystems come: each refuses its material with a
+// sentence for the operator.
 
 class StandInWebPages final : public WebPages {
   public:
@@ -25,18 +23,6 @@ class StandInWebFeed final : public WebFeed {
   public:
     void start(QObject*, int) override {}
     void stop() override {}
-};
-
-// Decks are converted for real (and so get their covers); opening one for
-// playback is refused until slide playback comes.
-class StandInSlideDecks final : public SlideDecks {
-  public:
-    explicit StandInSlideDecks(SlideTools tools) : conversions_(std::move(tools)) {}
-    QFuture<PreparedSlides> convert(const QUrl& deck) override { return conversions_.prepare(deck); }
-    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides) override;
-
-  private:
-    SlideConversions conversions_;
 };
 
 class StandInPhoneRemote final : public PhoneRemote {

@@ -50,7 +50,7 @@ void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
                 return;
             }
             commit(take);
-            still = playback->base();
+            still = playback->frame().base;
             interaction = playback;
             QPointer<Desk> self(this);
             playback->onPage = [self] {

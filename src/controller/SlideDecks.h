@@ -1,44 +1,43 @@
 #pragma once
 
 #include "slides/PreparedSlides.h"
+#include "slides/SlideConversions.h"
+#include "slides/SlidePlayback.h"
 
 #include <QFuture>
-#include <QImage>
-#include <QObject>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
-
-// The playback of the live slide deck, shared by the console preview, the
-// guest window and the phone. The slide subsystem implements it.
-class SlidePlayback : public QObject {
-    Q_OBJECT
-  public:
-    using QObject::QObject;
-
-    // The rendered picture of the page shown.
-    virtual QImage base() const = 0;
-    // Index of the page shown, 0 for the first.
-    virtual int index() const = 0;
-    // Starts loading page `index` and returns true when it exists; otherwise changes nothing.
-    virtual bool go(int index) = 0;
-    // Stops page loading, warm-up and settle work.
-    virtual void cancel() = 0;
-
-    // Called after each completed page change.
-    std::function<void()> onPage;
-
-  signals:
-    void frameChanged();
-};
 
 // The controller's view of the slide subsystem: converting a deck and
 // opening its playback. Both run off the GUI thread; a failure carries the
 // sentence for the operator ("无法打开幻灯片。" for a PDF that cannot be opened).
+// Conversion is the seam; a playback is always the real one, over the frames
+// `makeFrames` opens (the deck's renderer, or a twin in tests).
 class SlideDecks {
   public:
+    explicit SlideDecks(Clock& clock, FrameSourceMaker makeFrames = SlideRenderer::make)
+        : clock_(clock), makeFrames_(std::move(makeFrames)) {}
     virtual ~SlideDecks() = default;
+
     virtual QFuture<PreparedSlides> convert(const QUrl& deck) = 0;
-    virtual QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides) = 0;
+    // Comes back with page 0 rendered, so the take commits with a picture.
+    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides) {
+        return SlidePlayback::open(slides, clock_, makeFrames_);
+    }
+
+  private:
+    Clock& clock_;
+    FrameSourceMaker makeFrames_;
+};
+
+// Decks converted by LibreOffice or the picture-only fast path, played from
+// their PDFs.
+class ConvertingSlideDecks final : public SlideDecks {
+  public:
+    ConvertingSlideDecks(Clock& clock, SlideTools tools) : SlideDecks(clock), conversions_(std::move(tools)) {}
+    QFuture<PreparedSlides> convert(const QUrl& deck) override { return conversions_.prepare(deck); }
+
+  private:
+    SlideConversions conversions_;
 };

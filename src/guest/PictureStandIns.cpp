@@ -1,8 +1,10 @@
 #include "guest/PictureStandIns.h"
 
+#include "controller/RaffleShow.h"
 #include "controller/SlideDecks.h"
 #include "guest/PositionedImage.h"
 #include "raffle_screen/RaffleScreen.h"
+#include "slides/SlidePlayback.h"
 
 #include <QWidget>
 
@@ -26,8 +28,9 @@ QWidget* makeWebPicture(WebContent, QObject*, const Placement&, QWidget* parent)
 
 QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {
     auto* page = new PositionedImage(parent);
-    page->setPicture(playback.base(), placement, false, false);
-    QObject::connect(&playback, &SlidePlayback::frameChanged, page,
-                     [page, &playback, placement] { page->setPicture(playback.base(), placement, false, false); });
+    page->setPicture(playback.frame().base, placement, false, false);
+    QObject::connect(&playback, &SlidePlayback::frameChanged, page, [page, &playback, placement] {
+        page->setPicture(playback.frame().base, placement, false, false);
+    });
     return page;
 }

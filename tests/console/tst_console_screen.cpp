@@ -4,6 +4,8 @@
 #include "guest/LocalVideoMonitor.h"
 #include "guest/Screenshot.h"
 #include "library/LibraryState.h"
+#include "slides/PptxBuilder.h"
+#include "slides/SlideFixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -11,7 +13,8 @@
 
 // The console over the real screens of the headless session: the operator
 // starts projection from the header, cuts what is on standby from the standby
-// bar and blacks the guest screen out and back, all seen on the GUEST monitor.
+// bar and blacks the guest screen out and back, and cuts a converted slide
+// deck, all seen on the GUEST monitor.
 class ConsoleScreenTest : public QObject {
     Q_OBJECT
 
@@ -144,6 +147,37 @@ class ConsoleScreenTest : public QObject {
         QVERIFY(flashes([] { return screenshot(guestArea); }));
         QTRY_VERIFY(window.findChild<QWidget*>("monitorContent"));
         QVERIFY(flashes([&] { return window.findChild<QWidget*>("monitorContent")->grab().toImage(); }));
+    }
+
+    void aConvertedDeckCutFromTheStandbyBarShowsItsFirstPage() {
+        SlideFixture fixture;
+        fixture.isolate();
+        PptxBuilder builder;
+        builder.boxSlide(QColor(220, 30, 30), QRectF(0, 0, 1, 1)).boxSlide(QColor(30, 30, 220), QRectF(0, 0, 1, 1));
+        const QString file = fixture.path(QStringLiteral("talk.pptx"));
+        QVERIFY(builder.write(file));
+        const Clip deck{.url = QUrl::fromLocalFile(file), .section = Shelf::slides};
+        GuestRig rig(
+            [&](GuestRig& r) {
+                LibraryState stored = LibraryState::load(r.defaults);
+                stored.projects.front().clips << deck;
+                QVERIFY(!stored.save(r.defaults));
+            },
+            QStringLiteral("soffice"));
+
+        ConsoleWindow window(*rig.desk);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(rig.project());
+
+        rig.desk->queue(Target{.project = rig.projectID(), .clip = deck});
+        auto* cut = window.findChild<QAbstractButton*>("takeCut");
+        QTRY_VERIFY(cut->isVisible() && cut->isEnabled());
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->liveID.get() == deck.id, 60000);
+        QVERIFY(rig.desk->interaction.get());
+        QCOMPARE(rig.desk->interaction.get()->index(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(near(centreOf(screenshot(guestArea)), QColor(220, 30, 30), 12), 10000);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "ConsoleRig.h"
 #include "console/AssetGrid.h"
-#include "console/StandInServices.h"
 #include "console/Tile.h"
+#include "controller/SlideDecks.h"
 #include "slides/PptxBuilder.h"
 #include "slides/SlideFixture.h"
 #include "slides/Slides.h"
@@ -13,6 +13,7 @@ class SlideCoversTest : public QObject {
     SlideFixture fixture;
     QString redPdf;
     int decks = 0;
+    ManualClock clock;  // slide animations are not looked at here
 
     QString boxDeck(QColor first) {
         PptxBuilder builder;
@@ -21,10 +22,10 @@ class SlideCoversTest : public QObject {
         return builder.write(file) ? file : QString();
     }
 
-    static std::unique_ptr<SlideDecks> decksWith(const QString& soffice) {
+    std::unique_ptr<SlideDecks> decksWith(const QString& soffice) {
         SlideTools tools;
         tools.soffice = soffice;
-        return std::make_unique<StandInSlideDecks>(tools);
+        return std::make_unique<ConvertingSlideDecks>(clock, tools);
     }
 
     static bool near(QColor a, QColor b) {

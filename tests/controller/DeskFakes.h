@@ -5,10 +5,12 @@
 #include "controller/SlideDecks.h"
 #include "controller/SoundOutputs.h"
 #include "controller/WebPages.h"
+#include "slides/ScriptedFrames.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPromise>
 #include <QSet>
 #include <QStringList>
@@ -89,43 +91,25 @@ class FakeWebFeed final : public WebFeed {
     int stops = 0;
 };
 
-class FakeSlidePlayback final : public SlidePlayback {
-    Q_OBJECT
-  public:
-    explicit FakeSlidePlayback(int pages) : pages_(pages) {
-        picture_ = QImage(16, 9, QImage::Format_RGB32);
-        picture_.fill(Qt::white);
-    }
-    QImage base() const override { return picture_; }
-    int index() const override { return index_; }
-    bool go(int index) override {
-        if (index < 0 || index >= pages_) return false;
-        index_ = index;
-        if (onPage) onPage();
-        return true;
-    }
-    void cancel() override { ++cancels; }
-    int cancels = 0;
-
-  private:
-    int pages_;
-    int index_ = 0;
-    QImage picture_;
-};
-
+// Real playbacks over frames served by script: decks open with `pageCount`
+// pages, each page taking `delay` seconds on the clock; conversions wait
+// until the test finishes them.
 class FakeSlideDecks final : public SlideDecks {
   public:
+    explicit FakeSlideDecks(Clock& clock)
+        : SlideDecks(clock, [this, &clock](const PreparedSlides&) {
+              auto frames = std::make_shared<ScriptedFrames>(pageCount, clock);
+              frames->delayAll(delay);
+              QMutexLocker lock(&mutex_);
+              ++opens;
+              last_ = frames;
+              return std::shared_ptr<FrameSource>(frames);
+          }) {}
     QFuture<PreparedSlides> convert(const QUrl& deck) override {
         ++conversions;
         auto promise = std::make_shared<QPromise<PreparedSlides>>();
         promise->start();
         converting.insert(deck, promise);
-        return promise->future();
-    }
-    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides&) override {
-        auto promise = std::make_shared<QPromise<std::shared_ptr<SlidePlayback>>>();
-        promise->start();
-        opening << promise;
         return promise->future();
     }
 
@@ -137,18 +121,32 @@ class FakeSlideDecks final : public SlideDecks {
             promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), std::nullopt});
         promise->finish();
     }
-    std::shared_ptr<FakeSlidePlayback> finishOpening(int pages) {
-        auto playback = std::make_shared<FakeSlidePlayback>(pages);
-        auto promise = opening.takeFirst();
-        promise->addResult(playback);
-        promise->finish();
-        return playback;
+    int opened() {
+        QMutexLocker lock(&mutex_);
+        return opens;
+    }
+    // The frames of the deck opened last.
+    std::shared_ptr<ScriptedFrames> lastFrames() {
+        QMutexLocker lock(&mutex_);
+        return last_;
     }
 
+    int pageCount = 5;
+    double delay = 0;
     int conversions = 0;
     QHash<QUrl, std::shared_ptr<QPromise<PreparedSlides>>> converting;
-    QList<std::shared_ptr<QPromise<std::shared_ptr<SlidePlayback>>>> opening;
+
+  private:
+    QMutex mutex_;
+    int opens = 0;
+    std::shared_ptr<ScriptedFrames> last_;
 };
+
+// A playback of `pages` scripted pages showing page 0, made on the spot.
+inline std::shared_ptr<SlidePlayback> scriptedPlayback(int pages, Clock& clock) {
+    return std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(pages, clock), ScriptedFrames::frameOf(0),
+                                           clock);
+}
 
 // A sound output the test switches by hand; the device check answers when told.
 class FakeSoundOutputs final : public SoundOutputs {

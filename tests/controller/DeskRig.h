@@ -67,7 +67,7 @@ struct DeskRig {
         web = webOwned.get();
         auto feedOwned = std::make_unique<FakeWebFeed>();
         feed = feedOwned.get();
-        auto slidesOwned = std::make_unique<FakeSlideDecks>();
+        auto slidesOwned = std::make_unique<FakeSlideDecks>(clock);
         slides = realSlides ? nullptr : slidesOwned.get();
         auto dialogsOwned = std::make_unique<ScriptedDialogs>();
         dialogs = dialogsOwned.get();

@@ -32,7 +32,7 @@ std::unique_ptr<Desk> makeDesk(Preferences& defaults, Clock& clock) {
         .sound = std::make_unique<FakeSoundOutputs>(),
         .webPages = std::make_unique<FakeWebPages>(),
         .webFeed = std::make_unique<FakeWebFeed>(),
-        .slides = std::make_unique<FakeSlideDecks>(),
+        .slides = std::make_unique<FakeSlideDecks>(clock),
         .displays = std::make_unique<FakeDisplays>(),
         .dialogs = {},
         .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },

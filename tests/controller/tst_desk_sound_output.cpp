@@ -62,7 +62,7 @@ class DeskSoundOutputTest : public QObject {
             .sound = std::make_unique<SystemSoundOutputs>(clock),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),
-            .slides = std::make_unique<FakeSlideDecks>(),
+            .slides = std::make_unique<FakeSlideDecks>(clock),
             .displays = std::make_unique<FakeDisplays>(),
             .dialogs = std::make_unique<ScriptedDialogs>(),
             .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },

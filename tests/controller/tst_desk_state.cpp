@@ -233,7 +233,7 @@ class DeskStateTest : public QObject {
         QVERIFY(!desk.timedImage());  // no picture yet
         desk.still = whitePicture();
         desk.albumRunning = album;
-        if (slides) desk.interaction = std::make_shared<FakeSlidePlayback>(1);
+        if (slides) desk.interaction = scriptedPlayback(1, rig.clock);
         QCOMPARE(desk.timedImage(), expected);
     }
 

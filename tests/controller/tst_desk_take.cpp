@@ -2,6 +2,8 @@
 #include "controller/MovieMaker.h"
 
 #include <QSemaphore>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
@@ -230,26 +232,26 @@ class DeskTakeTest : public QObject {
         desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 2});
         QCOMPARE(desk.slideLoads->size(), 1);
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
-        QTRY_VERIFY(desk.slideLoads->isEmpty());
-        auto playback = rig.slides->finishOpening(5);
         QTRY_COMPARE(desk.liveID.get(), std::optional(deck.id));
-        QCOMPARE(desk.interaction.get(), std::shared_ptr<SlidePlayback>(playback));
-        QVERIFY(!desk.still->isNull());
-        QCOMPARE(playback->index(), 2);
+        QVERIFY(desk.slideLoads->isEmpty());
+        const std::shared_ptr<SlidePlayback> playback = desk.interaction.get();
+        QVERIFY(playback);
+        // The take commits with page 0's picture; the resume page follows.
+        QCOMPARE(ScriptedFrames::pageOf(SlideFrame{desk.still.get(), {}}), 0);
+        QTRY_COMPARE(playback->index(), 2);
         // A page turn rewrites the resume point.
-        playback->go(4);
-        QCOMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
-                 std::optional(4));
+        QVERIFY(playback->go(4));
+        QTRY_COMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
+                     std::optional(4));
         QVERIFY(!desk.timedImage());
 
         desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 9});
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
-        auto reopened = rig.slides->finishOpening(5);
-        QTRY_COMPARE(desk.interaction.get(), std::shared_ptr<SlidePlayback>(reopened));
+        QTRY_VERIFY(desk.interaction.get() && desk.interaction.get() != playback);
+        const std::shared_ptr<SlidePlayback> reopened = desk.interaction.get();
         QCOMPARE(reopened->index(), 0);
-        QCOMPARE(playback->cancels, 1);  // the old playback stopped at the commit
+        QCOMPARE(reopened->targetIndex(), 0);  // a page past the end starts no turn
+        QCOMPARE(rig.slides->opened(), 2);
     }
 
     void slideFailuresAndStaleOpenings() {
@@ -262,16 +264,58 @@ class DeskTakeTest : public QObject {
         QVERIFY(!desk.liveID.get());
 
         // Superseded while opening: the late playback is cancelled and nothing is written.
+        rig.slides->pageCount = 3;
+        rig.slides->delay = 1;
         desk.play(deck, rig.projectID());
         rig.slides->finishConversion(deck.url);
-        QTRY_COMPARE(rig.slides->opening.size(), 1);
+        QTRY_COMPARE(rig.slides->opened(), 1);
         const Clip other = rig.add(Clip{.url = photo(rig, "p.png")});
         desk.play(other, rig.projectID());
-        auto late = rig.slides->finishOpening(3);
         QTRY_COMPARE(desk.liveID.get(), std::optional(other.id));
-        QTRY_COMPARE(late->cancels, 1);
+        const std::shared_ptr<ScriptedFrames> frames = rig.slides->lastFrames();
+        QTRY_COMPARE(frames->requests, QList<int>{0});
+        rig.clock.advance(1);  // page 0 arrives late; its prefetch of page 1 is dropped at once
+        QTRY_COMPARE(frames->requests, (QList<int>{0, 1}));
+        QTRY_COMPARE(frames->cancelled(), 1);
         QVERIFY(!desk.interaction.get());
         QVERIFY(!desk.message.get());
+    }
+
+    void aPdfDeckPlaysFromItsFile() {
+        QStandardPaths::setTestModeEnabled(true);
+        ManualClock slideClock;
+        DeskRig rig({}, {}, {}, std::make_unique<ConvertingSlideDecks>(slideClock, SlideTools{}));
+        Desk& desk = *rig.desk;
+        const QString file = rig.dir.filePath("talk.pdf");
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(960, 540), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            for (const QColor colour : {Qt::red, Qt::green, Qt::blue}) {
+                if (colour != Qt::red) writer.newPage();
+                painter.fillRect(QRectF(0, 0, 960, 540), colour);
+            }
+        }
+        const Clip deck = rig.add(Clip{.url = QUrl::fromLocalFile(file), .section = Shelf::slides});
+        desk.play(deck, rig.projectID());
+        QTRY_COMPARE_WITH_TIMEOUT(desk.liveID.get(), std::optional(deck.id), 10000);
+        QCOMPARE(desk.still->size(), QSize(3840, 2160));
+        QCOMPARE(desk.still->pixelColor(100, 100), QColor(Qt::red));
+        const std::shared_ptr<SlidePlayback> playback = desk.interaction.get();
+        QVERIFY(playback);
+        QVERIFY(playback->go(2));
+        QTRY_COMPARE(playback->index(), 2);
+        QCOMPARE(playback->frame().base.pixelColor(100, 100), QColor(Qt::blue));
+        QCOMPARE(ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray())).page,
+                 std::optional(2));
+
+        desk.play(deck, rig.projectID(), PlayOptions{.resumePage = 3});
+        QTRY_VERIFY_WITH_TIMEOUT(desk.interaction.get() && desk.interaction.get() != playback, 10000);
+        QCOMPARE(desk.interaction.get()->index(), 0);
+        QCOMPARE(desk.interaction.get()->targetIndex(), 0);
+        QCOMPARE(desk.still->pixelColor(100, 100), QColor(Qt::red));
     }
 
     void silentVideoPlaysAtOnceFromItsStart_data() {

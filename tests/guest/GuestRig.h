@@ -18,7 +18,8 @@
 
 // One controller on the headless session's real screens: the X server's
 // displays, GStreamer pipelines, the real photo and movie caches and guest
-// windows; the web pool, slides, sound outputs and phone are fakes.
+// windows; the web pool, sound outputs and phone are fakes, and so are the
+// slide conversions unless `soffice` names a LibreOffice to convert with.
 struct GuestRig {
     SystemClock clock;
     MemoryPreferences defaults;
@@ -26,7 +27,7 @@ struct GuestRig {
     std::unique_ptr<Desk> desk;
 
     // `before` prepares what the controller finds stored when it starts.
-    explicit GuestRig(const std::function<void(GuestRig&)>& before = {}) {
+    explicit GuestRig(const std::function<void(GuestRig&)>& before = {}, const QString& soffice = {}) {
         if (before) before(*this);
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
@@ -36,12 +37,19 @@ struct GuestRig {
             .sound = std::make_unique<FakeSoundOutputs>(),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),
-            .slides = std::make_unique<FakeSlideDecks>(),
+            .slides = slideDecks(soffice),
             .displays = std::make_unique<X11Displays>(),
             .dialogs = {},
             .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
             .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
         });
+    }
+
+    std::unique_ptr<SlideDecks> slideDecks(const QString& soffice) {
+        if (soffice.isEmpty()) return std::make_unique<FakeSlideDecks>(clock);
+        SlideTools tools;
+        tools.soffice = soffice;
+        return std::make_unique<ConvertingSlideDecks>(clock, tools);
     }
 
     ProjectorDisplay guestDisplay() const {
