@@ -2,7 +2,6 @@
 
 #include "console/AssetGrid.h"
 #include "console/AssetKeys.h"
-#include "console/AwaitedOperations.h"
 #include "console/ConsoleRules.h"
 #include "console/FlowPanel.h"
 #include "console/GuestMonitor.h"
@@ -169,7 +168,7 @@ void Console::checkAction(const Clip& clip) {
     } else if (clip.url.isLocalFile() && QFileInfo(clip.url.toLocalFile()).isReadable()) {
         change([&](ConsoleState& state) { state.editing = clip; });
     } else {
-        awaited::relink(desk_, clip);
+        desk_.relink(clip);
     }
 }
 
