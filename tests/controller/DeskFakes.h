@@ -137,6 +137,11 @@ class FakeSlideDecks final : public SlideDecks {
             promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), std::nullopt});
         promise->finish();
     }
+    void finishConversion(const QUrl& deck, const PreparedSlides& prepared) {
+        auto promise = converting.take(deck);
+        promise->addResult(prepared);
+        promise->finish();
+    }
     std::shared_ptr<FakeSlidePlayback> finishOpening(int pages) {
         auto playback = std::make_shared<FakeSlidePlayback>(pages);
         auto promise = opening.takeFirst();
