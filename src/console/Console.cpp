@@ -258,7 +258,8 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
         return new ClipEditor(desk_, assets_->lengths(), desk_.library->selected, state_.editing->id, this);
     if (kind == QStringLiteral("exportPanel")) return new ExportPanel(desk_, this);
     if (kind == QStringLiteral("showChecks"))
-        return new ShowChecks(desk_, [this](const Clip& clip) { checkAction(clip); }, this);
+        return new ShowChecks(
+            desk_, [this](const Clip& clip) { checkAction(clip); }, this);
     if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
     if (kind == QStringLiteral("venuePanel")) {
         const Project& project = desk_.project();

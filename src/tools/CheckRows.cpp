@@ -32,5 +32,6 @@ QList<CheckLine> cueRows(const Project& project) {
 std::optional<CheckLine> backgroundRow(const Project& project) {
     if (!project.raffle || !project.raffle->background) return std::nullopt;
     if (QFileInfo(project.raffle->background->toLocalFile()).isReadable()) return std::nullopt;
-    return CheckLine{.title = QStringLiteral("抽奖背景"), .detail = QStringLiteral("图片已移动，请重新指定"), .level = 2};
+    return CheckLine{
+        .title = QStringLiteral("抽奖背景"), .detail = QStringLiteral("图片已移动，请重新指定"), .level = 2};
 }

@@ -20,7 +20,8 @@ const QString unopenedDeck = QStringLiteral("无法打开幻灯片。");
 // Answers on `context`'s thread after this call, as every other answer does,
 // so a run never nests inside itself.
 void later(QObject* context, const CheckLine& line, const Done& done) {
-    QMetaObject::invokeMethod(context, [line, done] { done(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [line, done] { done(line); }, Qt::QueuedConnection);
 }
 
 CheckLine fault(CheckLine line, const QString& detail) {
@@ -41,46 +42,49 @@ std::optional<QList<SlidePlan>> plansOf(const PreparedSlides& slides) {
 void checkDeck(Desk& desk, CheckLine line, QObject* context, Done done) {
     await<PreparedSlides>(desk.converted(line.clip->url), context, [line, context, done](Outcome<PreparedSlides> deck) {
         if (!deck.value) return done(fault(line, deck.error.value_or(unopenedDeck)));
-        await<std::optional<QList<SlidePlan>>>(
-            QtConcurrent::run(plansOf, *deck.value), context, [line, done](Outcome<std::optional<QList<SlidePlan>>> plans) {
-                if (!plans.value || !*plans.value) return done(fault(line, plans.error.value_or(unopenedDeck)));
-                const QList<SlidePlan>& pages = **plans.value;
-                CheckLine row = line;
-                row.detail = deckSummary(pages);
-                const bool needsTry = std::any_of(pages.begin(), pages.end(), [](const SlidePlan& page) {
-                    return page.limited || !page.buttons.isEmpty();
-                });
-                row.level = needsTry ? 1 : 0;
-                done(row);
-            });
+        await<std::optional<QList<SlidePlan>>>(QtConcurrent::run(plansOf, *deck.value), context,
+                                               [line, done](Outcome<std::optional<QList<SlidePlan>>> plans) {
+                                                   if (!plans.value || !*plans.value)
+                                                       return done(fault(line, plans.error.value_or(unopenedDeck)));
+                                                   const QList<SlidePlan>& pages = **plans.value;
+                                                   CheckLine row = line;
+                                                   row.detail = deckSummary(pages);
+                                                   const bool needsTry = std::any_of(
+                                                       pages.begin(), pages.end(), [](const SlidePlan& page) {
+                                                           return page.limited || !page.buttons.isEmpty();
+                                                       });
+                                                   row.level = needsTry ? 1 : 0;
+                                                   done(row);
+                                               });
     });
 }
 
 void checkMovie(Desk& desk, CheckLine line, QObject* context, Done done) {
     await<MoviePtr>(desk.warmMovie(line.clip->url), context, [line, context, done](Outcome<MoviePtr> loaded) {
-        if (!loaded.value || !*loaded.value) return done(fault(line, loaded.error.value_or(QStringLiteral("无法解码首帧"))));
+        if (!loaded.value || !*loaded.value)
+            return done(fault(line, loaded.error.value_or(QStringLiteral("无法解码首帧"))));
         const MoviePtr movie = *loaded.value;
-        await<std::optional<QImage>>(movie->frame(line.clip->start), context,
-                                     [line, movie, done](Outcome<std::optional<QImage>> still) {
-                                         if (!still.value || !*still.value)
-                                             return done(fault(line, QStringLiteral("无法解码首帧")));
-                                         const QString sound = !movie->hasAudio ? QStringLiteral(" · 无声轨")
-                                                               : line.clip->muted.value_or(false)
-                                                                   ? QStringLiteral(" · 已静音")
-                                                                   : QStringLiteral(" · 有声轨");
-                                         CheckLine row = line;
-                                         row.detail = QStringLiteral("首帧正常 · ") + clockText(movie->length) +
-                                                      sound + QStringLiteral(" · ") + title(line.clip->end);
-                                         done(row);
-                                     });
+        await<std::optional<QImage>>(
+            movie->frame(line.clip->start), context, [line, movie, done](Outcome<std::optional<QImage>> still) {
+                if (!still.value || !*still.value) return done(fault(line, QStringLiteral("无法解码首帧")));
+                const QString sound = !movie->hasAudio                   ? QStringLiteral(" · 无声轨")
+                                      : line.clip->muted.value_or(false) ? QStringLiteral(" · 已静音")
+                                                                         : QStringLiteral(" · 有声轨");
+                CheckLine row = line;
+                row.detail = QStringLiteral("首帧正常 · ") + clockText(movie->length) + sound + QStringLiteral(" · ") +
+                             title(line.clip->end);
+                done(row);
+            });
     });
 }
 
 void checkPicture(CheckLine line, QObject* context, Done done) {
-    await<std::optional<QImage>>(thumbnail(line.clip->url), context, [line, done](Outcome<std::optional<QImage>> picture) {
-        if (!picture.value || !*picture.value) return done(fault(line, QStringLiteral("图片解码失败")));
-        done(line);
-    });
+    await<std::optional<QImage>>(thumbnail(line.clip->url), context,
+                                 [line, done](Outcome<std::optional<QImage>> picture) {
+                                     if (!picture.value || !*picture.value)
+                                         return done(fault(line, QStringLiteral("图片解码失败")));
+                                     done(line);
+                                 });
 }
 
 // Past the file test: the check of the clip's kind.

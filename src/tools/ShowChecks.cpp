@@ -141,7 +141,8 @@ void ShowChecks::redraw() {
     projectName_->setText(desk_.project().name);
     progress_->setVisible(!done_);
     const auto count = [this](int level) {
-        return std::count_if(rows_.begin(), rows_.end(), [level](const CheckLine& line) { return line.level == level; });
+        return std::count_if(rows_.begin(), rows_.end(),
+                             [level](const CheckLine& line) { return line.level == level; });
     };
     summary_->setText(QStringLiteral("%1 项异常   ·   %2 项待确认   ·   只检查文件和设备状态，请另试听调音台与网页")
                           .arg(count(2))
