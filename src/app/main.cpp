@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talvik"));
     QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     Theme::apply(app);
 
     SettingsPreferences preferences;

@@ -4,7 +4,6 @@
 
 namespace awaited {
 
-void relink(Desk&, const Clip&) {}
 bool ready(WebPages&, QObject*) {
     return false;
 }

@@ -4,7 +4,6 @@
 // subsystems right now. Each is wired here under its own name and does nothing
 // yet; the calls move to the real operation as it lands.
 
-#include "library/Clip.h"
 #include "library/Target.h"
 
 #include <QObject>
@@ -17,7 +16,6 @@ class WebPages;
 
 namespace awaited {
 
-void relink(Desk& desk, const Clip& clip);
 // Web pages.
 bool ready(WebPages& pages, QObject* view);
 

@@ -2,7 +2,6 @@
 
 #include "console/AssetGrid.h"
 #include "console/AssetKeys.h"
-#include "console/AwaitedOperations.h"
 #include "console/ConsoleRules.h"
 #include "console/FlowPanel.h"
 #include "console/GuestMonitor.h"
@@ -24,6 +23,7 @@
 #include "tools/ClipEditor.h"
 #include "tools/CutPanel.h"
 #include "tools/ExportPanel.h"
+#include "tools/ShowChecks.h"
 #include "tools/VenuePanel.h"
 
 #include <QDialog>
@@ -169,7 +169,7 @@ void Console::checkAction(const Clip& clip) {
     } else if (clip.url.isLocalFile() && QFileInfo(clip.url.toLocalFile()).isReadable()) {
         change([&](ConsoleState& state) { state.editing = clip; });
     } else {
-        awaited::relink(desk_, clip);
+        desk_.relink(clip);
     }
 }
 
@@ -257,6 +257,9 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
     if (kind == QStringLiteral("clipEditor"))
         return new ClipEditor(desk_, assets_->lengths(), desk_.library->selected, state_.editing->id, this);
     if (kind == QStringLiteral("exportPanel")) return new ExportPanel(desk_, this);
+    if (kind == QStringLiteral("showChecks"))
+        return new ShowChecks(
+            desk_, [this](const Clip& clip) { checkAction(clip); }, this);
     if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
     if (kind == QStringLiteral("venuePanel")) {
         const Project& project = desk_.project();

@@ -173,8 +173,9 @@ void HeaderBar::fillManagementMenu() {
              [this] { desk_.journalCopy(); });
     menuItem(menu, QStringLiteral("restoreCopy"), QStringLiteral("恢复上份存档为副本…"),
              [this] { desk_.restoreCopy(); });
-    laterMenuItem(menu, QStringLiteral("locateMissing"), QStringLiteral("批量定位缺失素材…"));
-    laterMenuItem(menu, QStringLiteral("diagnostics"), QStringLiteral("导出脱敏诊断…"));
+    menuItem(menu, QStringLiteral("locateMissing"), QStringLiteral("批量定位缺失素材…"),
+             [this] { desk_.locateMissing(); });
+    menuItem(menu, QStringLiteral("diagnostics"), QStringLiteral("导出脱敏诊断…"), [this] { desk_.diagnostics(); });
     menu->addSeparator();
     QAction* fallback = menuItem(menu, QStringLiteral("fallback"), QStringLiteral("缺片时切回主画面"), [] {});
     fallback->setCheckable(true);

@@ -165,7 +165,9 @@ QMenu* Tile::menu() {
         if (edit) edit();
     });
     if (shelf == Shelf::slides) laterMenuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
-    if (shelf == Shelf::web) laterMenuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"));
+    if (shelf == Shelf::web)
+        menuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"),
+                 [&desk, clip] { desk.pickCover(clip); });
     if (shelf == Shelf::cut && desk_.lastCut->contains(clip_.id))
         menuItem(menu, QStringLiteral("rollbackCut"), QStringLiteral("恢复上版快剪"),
                  [&desk, previous = desk_.lastCut->value(clip_.id)] { desk.rollback(previous); });

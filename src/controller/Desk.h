@@ -332,6 +332,19 @@ class Desk final : public QObject {
     // the GUI thread. Ignored while one is read.
     void importShow();
 
+    // --- Media upkeep and diagnostics (DeskUpkeep.cpp) ---------------------------
+    // Each starts with a panel; cancelled, undecodable or vanished things end it silently.
+    // Sets a web clip's cover to a small JPEG of a chosen picture.
+    void pickCover(const Clip& clip);
+    // Points the clip, as the selected project holds it now, at a chosen file its shelf takes.
+    void relink(const Clip& clip);
+    // Relinks every missing clip with exactly one namesake in a chosen folder, after asking.
+    void locateMissing();
+    // Saves the support text, which holds no names, paths or addresses.
+    void diagnostics();
+    // That text: six lines, no line feed after the last.
+    QString diagnosticsText() const;
+
     // --- Sound output (the parts the take engine relies on) -----------------
     void followAudioOutput();
     void invalidateOperation();
@@ -399,6 +412,8 @@ class Desk final : public QObject {
     QList<QFuture<void>> imports_;
     QFuture<void> packageExport_;
     QPointer<QFutureWatcher<Project>> packageImport_;
+    QFuture<void> locateScan_;
+    void relinkNamesakes(const QHash<QString, QList<QUrl>>& names, const QUuid& projectID);
 
     void installWebCallbacks();
     void followLibrary(const LibraryState& old);

@@ -132,6 +132,13 @@ MediaPlayer::Item MediaPlayer::currentItem() const {
     return live_ >= 0 ? lanes_[live_].item : 0;
 }
 
+MediaPlayer::Status MediaPlayer::status() const {
+    if (live_ < 0) return Status::unknown;
+    const Lane& lane = lanes_[live_];
+    if (lane.failure) return Status::failed;
+    return lane.frame.isValid() ? Status::readyToPlay : Status::unknown;
+}
+
 std::optional<MediaSource> MediaPlayer::currentSource() const {
     return live_ >= 0 ? lanes_[live_].source : std::nullopt;
 }

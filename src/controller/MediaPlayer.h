@@ -55,6 +55,9 @@ class MediaPlayer final : public QObject {
     void clear();
 
     Item currentItem() const;
+    // The current item's state, as support reads it.
+    enum class Status { unknown = 0, readyToPlay = 1, failed = 2 };
+    Status status() const;
     std::optional<MediaSource> currentSource() const;
 
     void play();

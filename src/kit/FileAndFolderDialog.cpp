@@ -89,6 +89,7 @@ std::optional<int> WidgetDialogs::alert(const Alert& alert) {
     box.setWindowModality(Qt::WindowModal);
     box.setWindowTitle(alert.title);
     box.setText(alert.text);
+    if (!alert.informative.isEmpty()) box.setInformativeText(alert.informative);
     QList<QAbstractButton*> buttons;
     for (const QString& title : alert.buttons) buttons.append(box.addButton(title, QMessageBox::AcceptRole));
     if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));

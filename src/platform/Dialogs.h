@@ -29,6 +29,7 @@ struct SavePanel {
 struct Alert {
     QString title{};
     QString text{};
+    QString informative{};  // the smaller text below; empty: none
     QStringList buttons{};
 };
 

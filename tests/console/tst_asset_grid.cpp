@@ -332,7 +332,7 @@ class AssetGridTest : public QObject {
                                 << QStringList{"rehearseSlides"};
         QTest::newRow("web") << "web"
                              << "https://example.org/" << QStringList{"appendCue", "clipSettings", "pickCover"} + common
-                             << QStringList{"pickCover"};
+                             << QStringList{};
         QTest::newRow("quick cut") << "cut"
                                    << "cut.mp4"
                                    << ends + QStringList{"appendCue", "clipSettings", "pickReplacement"} + common

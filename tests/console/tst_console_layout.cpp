@@ -1,11 +1,13 @@
 #include "console/ConsoleRig.h"
 #include "kit/FittedLabel.h"
 #include "kit/SymbolText.h"
+#include "tools/ShowChecks.h"
 #include "tools/VenuePanel.h"
 
 #include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPushButton>
 
 // The console's frame: which regions stand when, its two strips, its sheets
 // and the handlers that follow the controller.
@@ -438,6 +440,30 @@ class ConsoleLayoutTest : public QObject {
         rig.settle();
         QCOMPARE(rig.console->state().shelf, Shelf::image);
         QCOMPARE(rig.console->state().editing->id, photo.id);
+    }
+
+    void checkRowButtonsCloseTheCheckAndRouteTheClip() {
+        ConsoleRig rig;
+        const Clip page = rig.add(Clip{.url = QUrl(QStringLiteral("https://example.com/")), .section = Shelf::web});
+        const Clip gone = rig.add(Clip{.url = QUrl::fromLocalFile(rig.dir.filePath("gone.jpg"))});
+        const auto pressRow = [&](int index) {
+            rig.console->change([](ConsoleState& state) { state.checks = true; });
+            rig.settle();
+            auto* checks = rig.console->findChild<ShowChecks*>("showChecks");
+            QVERIFY(checks);
+            QTRY_VERIFY(checks->done());
+            QTest::mouseClick(checks->findChildren<QPushButton*>("rowButton").at(index), Qt::LeftButton);
+            rig.settle();
+            QVERIFY(!rig.console->state().checks);
+            QTRY_VERIFY(!rig.console->findChild<ShowChecks*>("showChecks"));
+        };
+        pressRow(0);
+        QCOMPARE(rig.desk->staged->value().clip.id, page.id);
+        const QUrl found = rig.file("found.jpg");
+        rig.dialogs->answers = {QList<QUrl>{found}};
+        pressRow(1);  // "定位": the missing file is relinked
+        QCOMPARE(rig.desk->project().clips[1].id, gone.id);
+        QCOMPARE(rig.desk->project().clips[1].url, found);
     }
 };
 

@@ -121,6 +121,11 @@ class FakeSlideDecks final : public SlideDecks {
             promise->addResult(PreparedSlides{QUrl::fromLocalFile("/cache/deck.pdf"), std::nullopt});
         promise->finish();
     }
+    void finishConversion(const QUrl& deck, const PreparedSlides& prepared) {
+        auto promise = converting.take(deck);
+        promise->addResult(prepared);
+        promise->finish();
+    }
     int opened() {
         QMutexLocker lock(&mutex_);
         return opens;
