@@ -1,13 +1,12 @@
 #pragma once
 
-#include "controller/PhoneRemote.h"
 #include "controller/SlideDecks.h"
 #include "controller/WebPages.h"
 #include "slides/SlideConversions.h"
 
-// What the composition root hands the controller for the web pages, slide
-// playback and the phone remote until those subsystems come: each refuses
-// its material with a sentence for the operator.
+// What the composition root hands the controller for the web pages and slide
+// playback until those subsystems come: each refuses its material with a
+// sentence for the operator.
 
 class StandInWebPages final : public WebPages {
   public:
@@ -37,11 +36,4 @@ class StandInSlideDecks final : public SlideDecks {
 
   private:
     SlideConversions conversions_;
-};
-
-class StandInPhoneRemote final : public PhoneRemote {
-  public:
-    void stop(const QString&) override {}
-    void revokeWeb() override {}
-    bool hasWebSession() const override { return false; }
 };
