@@ -24,10 +24,18 @@ QString mutated(QString frame, QRandomGenerator& random) {
     for (int i = 0; i < edits && !bytes.isEmpty(); ++i) {
         const int at = int(random.bounded(qsizetype(bytes.size())));
         switch (random.bounded(4)) {
-        case 0: bytes[at] = char(bytes[at] ^ (1 << random.bounded(8))); break;
-        case 1: bytes.remove(at, 1); break;
-        case 2: bytes.insert(at, char(random.bounded(256))); break;
-        default: bytes.truncate(at); break;
+            case 0:
+                bytes[at] = char(bytes[at] ^ (1 << random.bounded(8)));
+                break;
+            case 1:
+                bytes.remove(at, 1);
+                break;
+            case 2:
+                bytes.insert(at, char(random.bounded(256)));
+                break;
+            default:
+                bytes.truncate(at);
+                break;
         }
     }
     return QString::fromUtf8(bytes);
@@ -76,7 +84,8 @@ int main(int argc, char** argv) {
         fresh = frame == good;
         if (fresh) ++authentic;
         const auto box = RemoteEnvelope::unframe(frame);
-        if (box && RemoteEnvelope::open(key, RemoteEnvelope::authenticatedData(RemoteEnvelope::phoneLabel, remote.link), *box))
+        if (box &&
+            RemoteEnvelope::open(key, RemoteEnvelope::authenticatedData(RemoteEnvelope::phoneLabel, remote.link), *box))
             ++opened;
         const qint64 lastSeq = remote.lastSeq;
         const QUuid generation = remote.generation;

@@ -26,7 +26,9 @@ QByteArray PhoneRemote::newKey() {
     return bytes;
 }
 
-std::optional<RelayAddress> PhoneRemote::relayAddress() const { return RelayAddress::parse(relayText()); }
+std::optional<RelayAddress> PhoneRemote::relayAddress() const {
+    return RelayAddress::parse(relayText());
+}
 
 QString PhoneRemote::relayText() const {
     const QVariant stored = preferences_.value(RelayAddress::preferenceKey);
@@ -42,4 +44,6 @@ bool PhoneRemote::setRelayAddress(const QString& text) {
     return true;
 }
 
-QImage PhoneRemote::image(const QString& text) { return pairingImage(text); }
+QImage PhoneRemote::image(const QString& text) {
+    return pairingImage(text);
+}

@@ -10,9 +10,13 @@
 
 namespace {
 
-QString newId() { return QUuid::createUuid().toString(QUuid::Id128); }
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
 
-bool endsPairing(int closeCode) { return closeCode == 4001 || closeCode == 4003 || closeCode == 4004; }
+bool endsPairing(int closeCode) {
+    return closeCode == 4001 || closeCode == 4003 || closeCode == 4004;
+}
 
 }  // namespace
 
@@ -220,7 +224,8 @@ void PhoneRemote::endSocket(std::unique_ptr<QWebSocket> task) {
     }
     closing_.push_back(std::move(task));
     const auto forget = [this, closing] {
-        auto it = std::find_if(closing_.begin(), closing_.end(), [&](const auto& held) { return held.get() == closing; });
+        auto it =
+            std::find_if(closing_.begin(), closing_.end(), [&](const auto& held) { return held.get() == closing; });
         if (it == closing_.end()) return;
         (*it)->abort();
         it->release()->deleteLater();

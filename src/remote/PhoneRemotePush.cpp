@@ -5,13 +5,17 @@
 
 namespace {
 
-QString newStamp() { return QUuid::createUuid().toString(QUuid::Id128); }
+QString newStamp() {
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
 
 QString idText(const std::optional<QUuid>& id) {
     return id ? id->toString(QUuid::WithoutBraces).toUpper() : QString();
 }
 
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 }  // namespace
 
@@ -45,9 +49,9 @@ QString PhoneRemote::context() const {
         idText(model.raffleShow() ? model.raffleShow()->roundID : std::nullopt),
     };
     const QStringList flags{
-        flag(model.isBlackedOut),  flag(model.taking),        flag(model.paused),
-        flag(model.ended),         flag(model.albumRunning),  flag(model.soundHold().has_value()),
-        flag(model.checkingSound), flag(model.disconnected),  flag(model.inspection().has_value()),
+        flag(model.isBlackedOut),    flag(model.taking),       flag(model.paused),
+        flag(model.ended),           flag(model.albumRunning), flag(model.soundHold().has_value()),
+        flag(model.checkingSound),   flag(model.disconnected), flag(model.inspection().has_value()),
         flag(model.preparingScreen), flag(model.isDrawing()),
     };
     const QString screen = model.activeScreen() ? model.activeScreen()->name : QString();

@@ -15,10 +15,16 @@ void PhoneRemote::setWebEnabled(bool on) {
     if (online) push();
 }
 
-std::optional<Target> PhoneRemote::preview() const { return std::nullopt; }
+std::optional<Target> PhoneRemote::preview() const {
+    return std::nullopt;
+}
 
-bool PhoneRemote::needsWebTake() const { return false; }
+bool PhoneRemote::needsWebTake() const {
+    return false;
+}
 
-void PhoneRemote::dismissPreview() { remoteSheet.reset(); }
+void PhoneRemote::dismissPreview() {
+    remoteSheet.reset();
+}
 
 void PhoneRemote::invalidateFrames() {}

@@ -20,7 +20,9 @@ RemoteButton::RemoteButton(PhoneRemote& remote, QWidget* parent) : QPushButton(p
     refresh();
 }
 
-bool RemoteButton::shown() const { return popover_ && popover_->isVisible(); }
+bool RemoteButton::shown() const {
+    return popover_ && popover_->isVisible();
+}
 
 void RemoteButton::refresh() {
     const bool online = remote_.online;

@@ -15,6 +15,7 @@ RemoteWebSwitch::RemoteWebSwitch(PhoneRemote& remote, QWidget* parent) : QPushBu
 void RemoteWebSwitch::refresh() {
     const bool on = remote_.webEnabled;
     setText(on ? QStringLiteral("停止看控") : QStringLiteral("手机看控"));
-    setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(Theme::css(on ? RemoteColours::orange() : Theme::accent())));
+    setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;}").arg(Theme::css(on ? RemoteColours::orange() : Theme::accent())));
     setVisible(remote_.online);
 }

@@ -28,8 +28,8 @@ class ScriptedPhone {
         for (const QString& frame : peer->frames) {
             const auto box = RemoteEnvelope::unframe(frame);
             if (!box) continue;
-            const auto plain = RemoteEnvelope::open(
-                key, RemoteEnvelope::authenticatedData(RemoteEnvelope::deskLabel, tag), *box);
+            const auto plain =
+                RemoteEnvelope::open(key, RemoteEnvelope::authenticatedData(RemoteEnvelope::deskLabel, tag), *box);
             if (plain) opened << QJsonDocument::fromJson(*plain).object();
         }
         return opened;
@@ -44,11 +44,10 @@ class ScriptedPhone {
 
     QString seal(const QJsonObject& request, const QString& label = RemoteEnvelope::phoneLabel,
                  const QByteArray& withKey = {}, const QString& forTag = {}) const {
-        const auto box =
-            RemoteEnvelope::seal(withKey.isEmpty() ? key : withKey,
-                                 RemoteEnvelope::authenticatedData(label.toLatin1().constData(),
-                                                                   forTag.isEmpty() ? tag : forTag),
-                                 QJsonDocument(request).toJson(QJsonDocument::Compact));
+        const auto box = RemoteEnvelope::seal(
+            withKey.isEmpty() ? key : withKey,
+            RemoteEnvelope::authenticatedData(label.toLatin1().constData(), forTag.isEmpty() ? tag : forTag),
+            QJsonDocument(request).toJson(QJsonDocument::Compact));
         return RemoteEnvelope::frame(*box);
     }
     static QJsonObject request(qint64 seq, const QString& stamp, const QString& action = QStringLiteral("ping")) {

@@ -41,7 +41,10 @@ struct PairedDesk {
 // What a dropped frame must leave as it was.
 struct Snapshot {
     explicit Snapshot(const PhoneRemote& remote)
-        : lastSeq(remote.lastSeq), online(remote.online), live(remote.live), generation(remote.generation),
+        : lastSeq(remote.lastSeq),
+          online(remote.online),
+          live(remote.live),
+          generation(remote.generation),
           active(remote.active) {}
     bool operator==(const Snapshot&) const = default;
     qint64 lastSeq;
@@ -81,7 +84,8 @@ class PhoneRemoteChannelTest : public QObject {
         QCOMPARE(hello.value("type").toString(), QStringLiteral("hello"));
         QCOMPARE(hello.value("stamp").toString().size(), 32);
         QVERIFY(!desk.remote.pairingURL().contains(QLatin1String("?")));
-        QVERIFY(desk.remote.pairingURL().endsWith(desk.remote.room + "." + desk.remote.ticket + "." + desk.remote.code));
+        QVERIFY(
+            desk.remote.pairingURL().endsWith(desk.remote.room + "." + desk.remote.ticket + "." + desk.remote.code));
     }
 
     // The first ping: online, a pong, then the state message at once; later pings get a pong only.
@@ -123,10 +127,10 @@ class PhoneRemoteChannelTest : public QObject {
 
     void droppedFrames_data() {
         QTest::addColumn<QString>("row");
-        for (const char* row : {"bad base64", "short box", "flipped nonce", "flipped ciphertext", "flipped tag",
-                                "own frame echoed", "wrong key", "not an object", "seq missing", "stamp missing",
-                                "action missing", "seq equal", "seq lower", "unknown stamp", "stamp at 1.80 s",
-                                "old tag"})
+        for (const char* row :
+             {"bad base64", "short box", "flipped nonce", "flipped ciphertext", "flipped tag", "own frame echoed",
+              "wrong key", "not an object", "seq missing", "stamp missing", "action missing", "seq equal", "seq lower",
+              "unknown stamp", "stamp at 1.80 s", "old tag"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
     // Every frame that is not fresh, authentic and in order is dropped: nothing changes, nothing runs.
@@ -144,10 +148,13 @@ class PhoneRemoteChannelTest : public QObject {
         if (row == "flipped ciphertext") frame = flipped(good, 20);
         if (row == "flipped tag") frame = flipped(good, int(RemoteEnvelope::unframe(good)->size()) - 2);
         if (row == "own frame echoed") frame = phone.seal(ScriptedPhone::request(9, stamp), RemoteEnvelope::deskLabel);
-        if (row == "wrong key") frame = phone.seal(ScriptedPhone::request(9, stamp), RemoteEnvelope::phoneLabel, QByteArray(16, 'k'));
-        if (row == "old tag") frame = phone.seal(ScriptedPhone::request(9, stamp), RemoteEnvelope::phoneLabel, {}, Pairing::newId());
+        if (row == "wrong key")
+            frame = phone.seal(ScriptedPhone::request(9, stamp), RemoteEnvelope::phoneLabel, QByteArray(16, 'k'));
+        if (row == "old tag")
+            frame = phone.seal(ScriptedPhone::request(9, stamp), RemoteEnvelope::phoneLabel, {}, Pairing::newId());
         if (row == "not an object") {
-            const auto box = RemoteEnvelope::seal(phone.key, RemoteEnvelope::authenticatedData(RemoteEnvelope::phoneLabel, phone.tag), "[1,2]");
+            const auto box = RemoteEnvelope::seal(
+                phone.key, RemoteEnvelope::authenticatedData(RemoteEnvelope::phoneLabel, phone.tag), "[1,2]");
             frame = RemoteEnvelope::frame(*box);
         }
         for (const char* key : {"seq", "stamp", "action"})

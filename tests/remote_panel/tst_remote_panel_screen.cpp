@@ -1,11 +1,11 @@
 #include "console/ConsoleWindow.h"
 #include "controller/DeskRig.h"
+#include "kit/Theme.h"
 #include "relay/RelayProcess.h"
 #include "remote/ScriptedPhone.h"
 #include "remote_panel/RemoteButton.h"
 #include "remote_panel/RemoteColours.h"
 #include "remote_panel/RemotePopover.h"
-#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QProcess>
