@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
+#include "remote/PhoneRemote.h"
 #include "slides/Slides.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     SettingsPreferences preferences;
     SystemClock clock;
+    PhoneRemote* remote = nullptr;  // the controller owns it; the console's button shows it
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
@@ -61,14 +63,20 @@ int main(int argc, char** argv) {
         .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools()),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),
-        .makeRemote = [](Desk&) { return std::make_unique<StandInPhoneRemote>(); },
+        .makeRemote =
+            [&](Desk& model) {
+                auto made = std::make_unique<PhoneRemote>(model, clock, preferences, QStringLiteral(ORVANE_RELAY_URL));
+                remote = made.get();
+                return made;
+            },
         .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
         .slideCache = Slides::cachedFile,
     });
 
     warmUp(desk.player);
 
-    ConsoleWindow window(desk);
+    desk.phoneRemote();
+    ConsoleWindow window(desk, remote);
     window.show();
     return app.exec();
 }

@@ -16,7 +16,7 @@
 #include "console/TakeBar.h"
 #include "console/TransportBar.h"
 #include "controller/Desk.h"
-#include "controller/PhoneRemote.h"
+#include "controller/DeskRemote.h"
 #include "kit/Divider.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
@@ -61,7 +61,7 @@ QVBoxLayout* column(QWidget* owner) {
 
 }  // namespace
 
-Console::Console(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
+Console::Console(Desk& desk, PhoneRemote* remote, QWidget* parent) : QWidget(parent), desk_(desk), remote_(remote) {
     setObjectName(QStringLiteral("console"));
     setMinimumSize(940, 655);
     setAutoFillBackground(true);

@@ -16,6 +16,7 @@
 
 class AssetGrid;
 class Desk;
+class PhoneRemote;
 class FlowPanel;
 class ProjectStrip;
 class QKeyEvent;
@@ -38,10 +39,11 @@ class TransportBar;
 class Console final : public QWidget {
     Q_OBJECT
   public:
-    explicit Console(Desk& desk, QWidget* parent = nullptr);
+    Console(Desk& desk, PhoneRemote* remote, QWidget* parent = nullptr);
     ~Console() override;
 
     Desk& desk() const { return desk_; }
+    PhoneRemote* remote() const { return remote_; }
     const ConsoleState& state() const { return state_; }
     // Edits the view state; the console redraws once afterwards.
     void change(const std::function<void(ConsoleState&)>& edit);
@@ -75,6 +77,7 @@ class Console final : public QWidget {
     QDialog* makeSheet(const QString& kind, const QString& title);
 
     Desk& desk_;
+    PhoneRemote* remote_;
     ConsoleState state_;
     bool refreshQueued_ = false;
 

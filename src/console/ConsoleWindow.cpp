@@ -2,7 +2,8 @@
 
 #include "console/Console.h"
 
-ConsoleWindow::ConsoleWindow(Desk& desk, QWidget* parent) : QMainWindow(parent), console_(new Console(desk, this)) {
+ConsoleWindow::ConsoleWindow(Desk& desk, PhoneRemote* remote, QWidget* parent)
+    : QMainWindow(parent), console_(new Console(desk, remote, this)) {
     setObjectName(QStringLiteral("desk"));
     setWindowTitle(QStringLiteral("TalvikOrvane"));
     setCentralWidget(console_);

@@ -4,12 +4,14 @@
 
 class Console;
 class Desk;
+class PhoneRemote;
 
 // The application's one window, scene "desk". Its content is the console.
 class ConsoleWindow final : public QMainWindow {
     Q_OBJECT
   public:
-    explicit ConsoleWindow(Desk& desk, QWidget* parent = nullptr);
+    // Without a phone remote the header has no remote button.
+    explicit ConsoleWindow(Desk& desk, PhoneRemote* remote = nullptr, QWidget* parent = nullptr);
 
     Console& console() const { return *console_; }
 

@@ -9,6 +9,7 @@
 #include "kit/SymbolIcon.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
+#include "remote_panel/RemoteButton.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -88,12 +89,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
     connect(directSegment_, &QPushButton::clicked, this, [this] { desk_.safeMode = false; });
     row->addWidget(picker);
 
-    // The phone remote's control comes with the phone remote itself.
-    auto* remote = new QPushButton(QStringLiteral("手机遥控"), this);
-    remote->setObjectName(QStringLiteral("remoteButton"));
-    remote->setEnabled(false);
-    remote->setToolTip(QStringLiteral("手机遥控将在后续版本提供"));
-    row->addWidget(remote);
+    if (console_.remote()) row->addWidget(new RemoteButton(*console_.remote(), this));
 
     checks_ = new ActionLabel(QStringLiteral("开场检查"), QStringLiteral("checkmark.circle"), false, this);
     checks_->setObjectName(QStringLiteral("showChecksButton"));

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "controller/PhoneRemote.h"
 #include "controller/WebPages.h"
 
-// What the composition root hands the controller for the web pages and the
-// phone remote until those subsystems come: each refuses its material with a
+// What the composition root hands the controller for the web pages until
+// that subsystem comes: it refuses its material with a
 // sentence for the operator.
 
 class StandInWebPages final : public WebPages {
@@ -23,11 +22,4 @@ class StandInWebFeed final : public WebFeed {
   public:
     void start(QObject*, int) override {}
     void stop() override {}
-};
-
-class StandInPhoneRemote final : public PhoneRemote {
-  public:
-    void stop(const QString&) override {}
-    void revokeWeb() override {}
-    bool hasWebSession() const override { return false; }
 };

@@ -2,7 +2,7 @@
 
 #include "controller/DeskRules.h"
 #include "controller/GuestOutput.h"
-#include "controller/PhoneRemote.h"
+#include "controller/DeskRemote.h"
 #include "controller/SoundOutputs.h"
 #include "platform/Displays.h"
 #include "platform/Preferences.h"
@@ -97,7 +97,7 @@ void Desk::setPending(std::optional<QUuid> token) {
     if (!token) taking = false;
 }
 
-PhoneRemote& Desk::phoneRemote() {
+DeskRemote& Desk::phoneRemote() {
     if (!phoneRemote_) phoneRemote_ = makeRemote_(*this);
     return *phoneRemote_;
 }

@@ -43,7 +43,7 @@
 #include <optional>
 
 class GuestOutput;
-class PhoneRemote;
+class DeskRemote;
 class Preferences;
 class SoundOutputs;
 class QScreen;
@@ -85,8 +85,8 @@ class Desk final : public QObject {
     std::unique_ptr<Displays> ownedDisplays_;
     std::unique_ptr<Dialogs> dialogs_;
     SlideCacheLookup slideCache_;
-    std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote_;
-    std::unique_ptr<PhoneRemote> phoneRemote_;  // created on first use, see phoneRemote()
+    std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote_;
+    std::unique_ptr<DeskRemote> phoneRemote_;  // created on first use, see phoneRemote()
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
     Clock& clock_;
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
@@ -181,7 +181,7 @@ class Desk final : public QObject {
     Clock& clock() const { return clock_; }
 
     // The phone remote, created on first use and kept for the run.
-    PhoneRemote& phoneRemote();
+    DeskRemote& phoneRemote();
 
     // --- Derived values, computed on every read --------------------------
     // The selected project, else the first.

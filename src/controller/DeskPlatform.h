@@ -11,7 +11,7 @@ class Dialogs;
 class Displays;
 class GuestOutput;
 class MediaPlayer;
-class PhoneRemote;
+class DeskRemote;
 class Preferences;
 class SlideDecks;
 class SoundOutputs;
@@ -33,7 +33,7 @@ struct DeskPlatform {
     // The operator's open panels; without them no panel opens.
     std::unique_ptr<Dialogs> dialogs;
     // Makes the phone remote on its first use; it refers back to the controller.
-    std::function<std::unique_ptr<PhoneRemote>(Desk&)> makeRemote;
+    std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote;
     // Makes the guest window, showing this controller's picture.
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput;
     // Where a deck's converted PDF lies in the slide cache; empty: nowhere.

@@ -3,7 +3,7 @@
 // clearPlayback() empties the guest screen.
 #include "controller/Desk.h"
 
-#include "controller/PhoneRemote.h"
+#include "controller/DeskRemote.h"
 #include "controller/StandbyRules.h"
 #include "library/Kind.h"
 #include "library/Shelf.h"

@@ -2,7 +2,7 @@
 // controller carries for the guest screen.
 #include "controller/Desk.h"
 
-#include "controller/PhoneRemote.h"
+#include "controller/DeskRemote.h"
 
 #include <QPointer>
 

@@ -21,7 +21,7 @@ struct ConsoleRig : DeskRig {
                         std::unique_ptr<SlideDecks> realSlides = {})
         : DeskRig({}, {}, {}, std::move(realSlides)) {
         if (before) before(*this);
-        console = std::make_unique<Console>(*desk);
+        console = std::make_unique<Console>(*desk, nullptr);
         console->resize(1160, 790);
         console->show();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ShowError.h"
-#include "controller/PhoneRemote.h"
+#include "controller/DeskRemote.h"
 #include "controller/SlideDecks.h"
 #include "controller/SoundOutputs.h"
 #include "controller/WebPages.h"
@@ -20,7 +20,7 @@
 // Stand-ins for the subsystems the controller only reaches through seams.
 // Each records what it was asked and answers when the test says so.
 
-class FakePhoneRemote final : public PhoneRemote {
+class FakePhoneRemote final : public DeskRemote {
   public:
     void stop(const QString& status) override { stops << status; }
     void revokeWeb() override { ++revocations; }

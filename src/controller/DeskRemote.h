@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The controller's view of the phone remote, which it creates on first use.
-class PhoneRemote {
+// What the controller needs of the phone remote, which it creates on first use.
+class DeskRemote {
   public:
-    virtual ~PhoneRemote() = default;
+    virtual ~DeskRemote() = default;
     // Ends the pairing, whether or not one runs, and shows `status`.
     virtual void stop(const QString& status) = 0;
     // Withdraws the phone's web grant.

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "controller/DeskRemote.h"
+#include "controller/Published.h"
+#include "library/Target.h"
+#include "platform/Clock.h"
+#include "remote/RelayAddress.h"
+#include "remote/RemoteTransport.h"
+#include "remote/Request.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Desk;
+class Preferences;
+class QNetworkReply;
+class QWebSocket;
+
+// The phone remote: one object for the run. It checks that the phone page is deployed, opens a room
+// on the relay, shows the pairing link as a QR code, keeps the relay connection alive (pings,
+// silence limits, reconnection with back-off) and accepts only fresh, authentic, in-order requests
+// of the phone the relay linked. Every wait runs on the `Clock`; everything on the GUI thread.
+// The published fields (status, qr, active, paired, online, webEnabled) announce through changed().
+class PhoneRemote final : public QObject, public DeskRemote {
+    Q_OBJECT
+  public:
+    PhoneRemote(Desk& model, Clock& time, Preferences& preferences, QString defaultRelay, QObject* parent = nullptr);
+    ~PhoneRemote() override;
+
+    // --- Timing rules --------------------------------------------------------
+    static constexpr double tickSeconds = 0.5;
+    static constexpr double pageCheckSeconds = 8;
+    static constexpr double pingSeconds = 4;
+    static constexpr double relaySilenceSeconds = 12;
+    static constexpr double phoneQuietSeconds = 6;
+    static constexpr double phoneLostSeconds = 12;
+    static constexpr double unclaimedSeconds = 600;
+    static constexpr double claimedSeconds = 28800;
+    static constexpr double stampSeconds = 1.8;
+    static constexpr double closeGraceSeconds = 1;
+    static constexpr int incomingLimit = 4096;
+    static constexpr int messageLimit = 140000;
+    static inline const QByteArray pageMarker = "talvik-orvane-v1";
+
+  private:
+    std::function<void()> announce_ = [this] { emit changed(); };
+    Clock& time_;
+    Preferences& preferences_;
+    QString defaultRelay_;
+    std::vector<std::unique_ptr<QWebSocket>> closing_;  // sockets told "end", closed within a second
+    ClockTask checkDeadline_;
+    ClockTask reconnect_;
+    std::vector<ClockTask> closeTimers_;  // pruned as they fire: see endSocket()
+
+  public:
+    // --- Fields ----------------------------------------------------------------
+    Desk& model;
+    QUrl endpoint;
+    QUrl pageURL;
+    RemoteTransport session;
+    std::unique_ptr<QWebSocket> socket;
+    ClockTask clock;  // the half-second session timer
+    QString room;
+    QString secret;
+    QString ticket;
+    QString code;
+    QString link;
+    QByteArray key;
+    bool created = false;
+    bool claimed = false;
+    bool live = false;
+    qint64 lastSeq = 0;
+    int failures = 0;
+    double began = 0;
+    double connected = 0;
+    double heard = 0;
+    double probed = 0;
+    QHash<QString, double> sent;
+    Published<QString> status{announce_, QStringLiteral("未开启")};
+    Published<QImage> qr{announce_, {}};  // null: none
+    Published<bool> active{announce_, false};
+    Published<bool> paired{announce_, false};
+    Published<bool> online{announce_, false};
+    bool wantsVision = false;
+    QString seen;
+    bool acting = false;
+    Published<bool> webEnabled{announce_, true};
+    std::optional<QUuid> remoteSheet;
+    QUuid grant = QUuid::createUuid();
+    bool wantsWebClient = false;
+    std::optional<QUuid> projectID;
+    QPointer<QNetworkReply> check;
+    QHash<QString, QString> contexts;
+    QString category = QStringLiteral("flow");
+    int offset = 0;
+    QString lastList;
+    QUuid generation = QUuid::createUuid();
+    QSet<QString> allowed;
+
+    // --- The relay setting -----------------------------------------------------
+    // The stored address, else the build's default; none when neither is valid.
+    std::optional<RelayAddress> relayAddress() const;
+    // The text the setting's field starts with.
+    QString relayText() const;
+    // Stores a valid address; false (nothing stored) for any other text.
+    bool setRelayAddress(const QString& text);
+
+    // --- Pairing (PhoneRemoteLink.cpp) ----------------------------------------
+    void start();
+    void stop(const QString& text = QStringLiteral("未开启")) override;
+    bool valid();
+    QString pairingURL() const;
+    static QImage image(const QString& text);
+    void begin();
+    void connect();
+    void listen(QWebSocket* task);
+    void tick();
+    void retry(QWebSocket* task);
+    void clearLink();
+
+    // --- The phone's channel (PhoneRemoteChannel.cpp) ---------------------------
+    void raw(const QJsonObject& message);
+    void send(const QJsonObject& message);
+    void write(const QString& text);
+    void read(const QString& frame);
+
+    // --- Messages to the phone (PhoneRemotePush.cpp) ----------------------------
+    void push(std::optional<qint64> ack = std::nullopt, const std::optional<QString>& error = std::nullopt);
+    QString context() const;
+    // Carries out a phone command; an error text for the phone, or none.
+    std::optional<QString> execute(const Request& request);
+
+    // --- Web view-and-control (PhoneRemoteWeb.cpp) ------------------------------
+    bool webSession() const { return online && webEnabled && wantsWebClient; }
+    bool hasWebSession() const override { return webSession(); }
+    void revokeWeb() override;
+    void setWebEnabled(bool on);
+    std::optional<Target> preview() const;
+    bool needsWebTake() const;
+    void dismissPreview();
+    void invalidateFrames();
+
+  signals:
+    void changed();
+
+  private:
+    void checked(QNetworkReply* reply);
+    void relayMessage(const QString& frame);
+    void phoneMessage(const QString& frame);
+    void endSocket(std::unique_ptr<QWebSocket> task);
+    void armClock();
+    static QByteArray newKey();
+    double now() const { return time_.now(); }
+};
