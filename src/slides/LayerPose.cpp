@@ -21,6 +21,8 @@ LayerPose poseAt(const QList<StartedEffect>& effects, bool initiallyHidden, doub
         if (t < effect.start) continue;
         const SlideAction& action = effect.action;
         if (action.kind == u"spin") {
+            // A turn that takes no time is over at once: the shape stands as it began.
+            if (!(action.seconds > 0)) continue;
             const double reference = effect.stoppedAt.value_or(t);
             pose.angle = std::fmod(reference - effect.start, action.seconds) / action.seconds * 360;
             continue;

@@ -196,6 +196,8 @@ class SlidePlaybackTest : public QObject {
         QTest::newRow("move half-way") << move << false << 1.0 << QList<double>{1, 0, 0.1, -0.05, 1, 1};
         QTest::newRow("move after its end") << move << false << 5.0 << QList<double>{1, 0, 0.2, -0.1, 1, 1};
         QTest::newRow("0 s show at its start") << instant << true << 0.0 << QList<double>{0, 0, 0, 0, 1, 1};
+        QTest::newRow("0 s spin stands still")
+            << action("spin", "s", 0) << false << 0.5 << QList<double>{1, 0, 0, 0, 1, 1};
         QTest::newRow("0 s show just after") << instant << true << 0.001 << QList<double>{1, 0, 0, 0, 1, 1};
         QTest::newRow("wipe left half-way")
             << action("wipe(left)", "s", 2) << false << 1.0 << QList<double>{1, 0, 0, 0, 0.5, 1};
