@@ -6,14 +6,9 @@
 
 namespace {
 
-const QString noWebPages = QStringLiteral("此版本暂不支持网页素材。");
 const QString noSlides = QStringLiteral("此版本暂不支持幻灯片。");
 
 }  // namespace
-
-void StandInWebPages::whenReady(const Clip&, std::function<void(std::optional<QString>)> ready) {
-    ready(noWebPages);
-}
 
 QFuture<PreparedSlides> StandInSlideDecks::convert(const QUrl&) {
     return QtFuture::makeExceptionalFuture<PreparedSlides>(ShowError(noSlides));

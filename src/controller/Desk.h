@@ -31,6 +31,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <QUrl>
@@ -294,6 +295,11 @@ class Desk final : public QObject {
     void displaysChanged();
 
     // --- Web page operations the controller carries for the web pages ------
+    // The size web pages are laid out at: the guest screen's, else 1440 by 810.
+    QSizeF webViewport() const;
+    // The page the console operates for `clip`: the guest page while the
+    // console operates it, else the clip's main page (created when missing).
+    QObject* controlWeb(const Clip& clip);
     void startMonitor();
     void hideWeb(const QString& sentence);
     void changeWebSound(bool on);
