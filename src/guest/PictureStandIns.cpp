@@ -26,23 +26,20 @@ QWidget* makeRaffleScreen(const RaffleShow&, QWidget* parent) {
 }
 
 QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent) {
-    const auto surface = [&](QObject* page, bool interactive) -> QWidget* {
-        auto* shown = new WebSurface;
-        shown->setInteractive(interactive);
-        shown->showPage(WebPagePool::view(page), desk.webViewport());
-        return shown;
-    };
-    switch (content) {
-        case WebContent::black:
-            return black(parent);
-        case WebContent::guestPage:
-            return new WebPicture(surface(desk.guestPage->data(), false), clip.layout, parent);
-        case WebContent::mirror:
-            return new WebPicture(new WebAudience(desk.webFeed), clip.layout, parent);
-        case WebContent::operable:
-            return new WebPicture(surface(desk.controlWeb(clip), true), clip.layout, parent);
+    if (content == WebContent::black) return black(parent);
+    auto* picture = new WebPicture(clip.layout, parent);
+    picture->setGeometry(parent->rect());
+    if (content == WebContent::mirror) {
+        picture->setContent(new WebAudience(desk.webFeed));
+        return picture;
     }
-    return black(parent);
+    const bool interactive = content == WebContent::operable;
+    auto* surface = new WebSurface;
+    surface->setInteractive(interactive);
+    picture->setContent(surface);
+    QObject* page = interactive ? desk.controlWeb(clip) : desk.guestPage->data();
+    surface->showPage(WebPagePool::view(page), desk.webViewport());
+    return picture;
 }
 
 QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {

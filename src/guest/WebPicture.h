@@ -10,12 +10,15 @@
 class WebPicture final : public QWidget {
     Q_OBJECT
   public:
-    WebPicture(QWidget* content, const Placement& placement, QWidget* parent);
+    WebPicture(const Placement& placement, QWidget* parent);
+    // The content goes in once its frame stands in the picture: a page put
+    // on a surface outside any window was seen to stay white.
+    void setContent(QWidget* content);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QWidget* content_;
+    QWidget* content_ = nullptr;
     Placement placement_;
 };

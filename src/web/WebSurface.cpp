@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 WebSurface::WebSurface(QWidget* parent) : QGraphicsView(parent) {
@@ -47,6 +48,9 @@ void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
     page->resize(viewport.toSize());
     proxy_ = scene_.addWidget(page);
     page->show();
+    // The engine paints only pages it takes as visible; a page loaded while no
+    // window showed it was seen to stay white once proxied.
+    page->page()->setVisible(true);
     place();
     focusPage();
 }
