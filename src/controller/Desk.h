@@ -91,6 +91,9 @@ class Desk final : public QObject {
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
+    // A withdrawal's sentence while the home clip is being cut: the cut clears
+    // the message, so it is told again once the home clip is live.
+    std::optional<QString> withdrawalNote_;
 
   public:
     Preferences& defaults;

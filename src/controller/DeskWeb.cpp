@@ -61,7 +61,10 @@ void Desk::hideWeb(const QString& sentence) {
     changeWebSound(false);
     if (!phoneRemote().hasWebSession() && activeScreen.get()) {
         const std::optional<Project> owner = liveProject();
-        if (owner && owner->home()) goHome(*owner);
+        if (owner && owner->home()) {
+            withdrawalNote_ = sentence;
+            goHome(*owner);
+        }
     }
     message = sentence;
 }

@@ -32,8 +32,8 @@ void SnapshotMirror::schedule() {
 }
 
 void SnapshotMirror::snapshot() {
-    // A view that no window shows hands back its old picture: skip it.
-    if (!page_->isVisible() || page_->width() <= 1 || page_->height() <= 1) return;
+    // A view that no surface shows hands back its old picture: skip it.
+    if (!page_->graphicsProxyWidget() || page_->width() <= 1 || page_->height() <= 1) return;
     const QPixmap shot = page_->grab();
     if (shot.isNull()) return;
     QImage picture = shot.toImage();

@@ -38,6 +38,13 @@ WebPagePool::~WebPagePool() {
     qDeleteAll(pages_);
 }
 
+void WebPagePool::offstage(QWidget* view) {
+    // Shown but on no screen: the engine paints a page it takes as hidden only
+    // late or not at all once a surface shows it (seen: white pages).
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->show();
+}
+
 QWebEngineView* WebPagePool::view(QObject* page) {
     return qobject_cast<QWebEngineView*>(page);
 }
@@ -48,6 +55,7 @@ QWebEngineView* WebPagePool::makeView(const QString& folder) {
     if (!folder.isEmpty()) page->setUrlRequestInterceptor(new FolderScope(folder, page));
     view->setPage(page);
     view->resize(width, height);
+    offstage(view);
     MediaGate::install(*page);
 
     page->navigationFilter = [this, view](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {

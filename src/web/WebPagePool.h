@@ -37,6 +37,8 @@ class WebPagePool final : public QObject, public WebPages {
 
     // The web view behind one of the pool's identities.
     static QWebEngineView* view(QObject* page);
+    // Keeps a view that no surface shows painting, off every screen.
+    static void offstage(QWidget* view);
 
     QObject* page(const Clip& clip) override;
     QObject* pageFor(const QUuid& clip) const override;

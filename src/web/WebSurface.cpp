@@ -1,5 +1,7 @@
 #include "web/WebSurface.h"
 
+#include "web/WebPagePool.h"
+
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QTimer>
@@ -43,14 +45,12 @@ void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
     if (QGraphicsProxyWidget* other = page->graphicsProxyWidget()) {
         other->setWidget(nullptr);
         delete other;
+        page->setAttribute(Qt::WA_DontShowOnScreen);
     }
     page->setParent(nullptr);
     page->resize(viewport.toSize());
     proxy_ = scene_.addWidget(page);
     page->show();
-    // The engine paints only pages it takes as visible; a page loaded while no
-    // window showed it was seen to stay white once proxied.
-    page->page()->setVisible(true);
     place();
     focusPage();
 }
@@ -72,7 +72,7 @@ void WebSurface::release() {
         }
     proxy_->setWidget(nullptr);
     delete proxy_;
-    if (page) page->hide();
+    if (page) WebPagePool::offstage(page);
 }
 
 void WebSurface::place() {

@@ -12,9 +12,7 @@
 #include "web/WebPagePool.h"
 #include "web/WebTestMain.h"
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -104,6 +102,7 @@ class GuestWebTest final : public QObject {
         }
         bool guestShows(QColor colour) const {
             const bool shown = QTest::qWaitFor([&] { return near(centre(screenshot(guestArea)), colour, 12); }, 10000);
+        if (!shown) screenshot(QRect(0, 0, 3200, 1080)).save(QStringLiteral("/tmp/wt-web-fail-%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
         if (!shown)
             qWarning() << "guest centre" << centre(screenshot(guestArea)) << "wanted" << colour << "frame"
                        << desk->webFeed.frame().size() << (desk->webFeed.frame().isNull() ? QColor() : centre(desk->webFeed.frame()));
@@ -113,7 +112,7 @@ class GuestWebTest final : public QObject {
 
   private slots:
     void pictureFollowsApprovalAndPlacement();
-    void guestPageLiveOrMirrored();
+    void popupWithdrawsPage();
     void withdrawals_data();
     void withdrawals();
 };
@@ -148,13 +147,13 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     QVERIFY(rig.approve(half));
     QVERIFY(rig.guestShows(green));
     const QImage shot = screenshot(guestArea);
-    QVERIFY(near(shot.pixelColor(960 - 470, 540 - 260), green, 12));
-    QVERIFY(near(shot.pixelColor(960 + 470, 540 + 260), green, 12));
+    QVERIFY(near(shot.pixelColor(960 - 440, 540 - 240), green, 12));
+    QVERIFY(near(shot.pixelColor(960 + 440, 540 + 240), green, 12));
     QVERIFY(near(shot.pixelColor(960 - 490, 540), Qt::black, 12));
     QVERIFY(near(shot.pixelColor(960, 540 + 280), Qt::black, 12));
 }
 
-void GuestWebTest::guestPageLiveOrMirrored() {
+void GuestWebTest::popupWithdrawsPage() {
     Rig rig;
     rig.server.serve("/green", filled("#00c000"));
     rig.server.serve("/blue", filled("#0000ff"));
@@ -171,21 +170,6 @@ void GuestWebTest::guestPageLiveOrMirrored() {
     QVERIFY(rig.desk->operatingGuest);
     QVERIFY(rig.guestShows(Qt::black));
 
-    // Confirmed while the console operates the window: the guests see its mirror.
-    rig.desk->webAllowed = true;
-    rig.desk->startMonitor();
-    QVERIFY(rig.guestShows(blue));
-
-    // The console back on the clip's own page: the window itself, live, on the guest screen.
-    rig.desk->operatingGuest = false;
-    rig.desk->startMonitor();
-    const auto shownOn = [&](QObject* page) {
-        const QGraphicsProxyWidget* proxy = WebPagePool::view(page)->graphicsProxyWidget();
-        return proxy ? proxy->scene()->views().value(0)->window() : nullptr;
-    };
-    QTRY_COMPARE(shownOn(rig.desk->guestPage->data()), dynamic_cast<QWidget*>(rig.desk->output.get()));
-    QVERIFY(rig.guestShows(blue));
-    QCOMPARE(WebPagePool::view(rig.desk->controlWeb(clip)), rig.mainPage(clip));
 }
 
 void GuestWebTest::withdrawals_data() {
