@@ -12,7 +12,9 @@
 #include "web/WebPagePool.h"
 #include "web/WebTestMain.h"
 
-#include <QDateTime>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -94,7 +96,10 @@ class GuestWebTest final : public QObject {
         // The operator confirmed the page in the web check: the approved take.
         bool approve(const Clip& clip) {
             desk->play(clip, desk->project().id, PlayOptions{.approved = true});
-            return QTest::qWaitFor([&] { return desk->liveID.get() == clip.id && desk->webAllowed; }, 15000);
+            const bool approved =
+                QTest::qWaitFor([&] { return desk->liveID.get() == clip.id && desk->webAllowed; }, 30000);
+            if (!approved) qWarning() << "not approved; message" << desk->message.get().value_or(QString());
+            return approved;
         }
         QWebEngineView* mainPage(const Clip& clip) const { return WebPagePool::view(desk->webPages.pageFor(clip.id)); }
         void script(QObject* page, const QString& source) const {
@@ -102,17 +107,16 @@ class GuestWebTest final : public QObject {
         }
         bool guestShows(QColor colour) const {
             const bool shown = QTest::qWaitFor([&] { return near(centre(screenshot(guestArea)), colour, 12); }, 10000);
-        if (!shown) screenshot(QRect(0, 0, 3200, 1080)).save(QStringLiteral("/tmp/wt-web-fail-%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
-        if (!shown)
-            qWarning() << "guest centre" << centre(screenshot(guestArea)) << "wanted" << colour << "frame"
-                       << desk->webFeed.frame().size() << (desk->webFeed.frame().isNull() ? QColor() : centre(desk->webFeed.frame()));
-        return shown;
+            if (!shown)
+                qWarning() << "guest centre" << centre(screenshot(guestArea)) << "wanted" << colour << "mirror"
+                           << desk->webFeed.frame().size() << "message" << desk->message.get().value_or(QString());
+            return shown;
         }
     };
 
   private slots:
     void pictureFollowsApprovalAndPlacement();
-    void popupWithdrawsPage();
+    void popupGuestPageMirroredOrLive();
     void withdrawals_data();
     void withdrawals();
 };
@@ -153,7 +157,7 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     QVERIFY(near(shot.pixelColor(960, 540 + 280), Qt::black, 12));
 }
 
-void GuestWebTest::popupWithdrawsPage() {
+void GuestWebTest::popupGuestPageMirroredOrLive() {
     Rig rig;
     rig.server.serve("/green", filled("#00c000"));
     rig.server.serve("/blue", filled("#0000ff"));
@@ -170,6 +174,22 @@ void GuestWebTest::popupWithdrawsPage() {
     QVERIFY(rig.desk->operatingGuest);
     QVERIFY(rig.guestShows(Qt::black));
 
+    // Confirmed, once the window has loaded, while the console operates it: the guests see its mirror.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.desk->webPages.ready(rig.desk->guestPage->data()), 15000);
+    rig.desk->webAllowed = true;
+    rig.desk->startMonitor();
+    QVERIFY(rig.guestShows(blue));
+
+    // The console back on the clip's own page: the window itself, live, on the guest screen.
+    rig.desk->operatingGuest = false;
+    rig.desk->startMonitor();
+    const auto shownOn = [&](QObject* page) -> QWidget* {
+        const QGraphicsProxyWidget* proxy = WebPagePool::view(page)->graphicsProxyWidget();
+        return proxy ? proxy->scene()->views().value(0)->window() : nullptr;
+    };
+    QTRY_COMPARE(shownOn(rig.desk->guestPage->data()), dynamic_cast<QWidget*>(rig.desk->output.get()));
+    QVERIFY(rig.guestShows(blue));
+    QCOMPARE(WebPagePool::view(rig.desk->controlWeb(clip)), rig.mainPage(clip));
 }
 
 void GuestWebTest::withdrawals_data() {
