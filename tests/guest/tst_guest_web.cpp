@@ -150,11 +150,14 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     Clip half = rig.addPage("/green", Placement{.x = 0, .y = 0, .width = 50, .height = 50});
     QVERIFY(rig.approve(half));
     QVERIFY(rig.guestShows(green));
-    const QImage shot = screenshot(guestArea);
-    QVERIFY(near(shot.pixelColor(960 - 440, 540 - 240), green, 12));
-    QVERIFY(near(shot.pixelColor(960 + 440, 540 + 240), green, 12));
-    QVERIFY(near(shot.pixelColor(960 - 490, 540), Qt::black, 12));
-    QVERIFY(near(shot.pixelColor(960, 540 + 280), Qt::black, 12));
+    // Once the page has painted at the guest screen's size, all of it.
+    const auto placedHalf = [] {
+        const QImage shot = screenshot(guestArea);
+        return near(shot.pixelColor(960 - 440, 540 - 240), green, 12) &&
+               near(shot.pixelColor(960 + 440, 540 + 240), green, 12) &&
+               near(shot.pixelColor(960 - 490, 540), Qt::black, 12) && near(shot.pixelColor(960, 540 + 280), Qt::black, 12);
+    };
+    QVERIFY(QTest::qWaitFor(placedHalf, 10000));
 }
 
 void GuestWebTest::popupGuestPageMirroredOrLive() {

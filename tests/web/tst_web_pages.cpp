@@ -363,6 +363,9 @@ void WebPagesTest::mailLinkClickRefused() {
     const Clip clip = WebRig::clip(rig.server.url("/main"));
     QWebEngineView* main = rig.loaded(clip);
     QVERIFY(main);
+    // A window of its own on the screen, for real clicks: the pool keeps its views off screen.
+    main->hide();
+    main->setAttribute(Qt::WA_DontShowOnScreen, false);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QTRY_VERIFY(main->focusProxy());
