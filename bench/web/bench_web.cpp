@@ -1,6 +1,6 @@
 // The snapshot mirror of an animated 1080p page that the console operates:
 // pictures per second reaching the guests' area and how long the GUI thread
-// is, on the session's screens. Run in the headless session.
+// is busy, on the session's screens. Run in the headless session.
 #include "BenchFigures.h"
 #include "platform/Clock.h"
 #include "web/PageServer.h"
