@@ -1,5 +1,4 @@
 #include "console/ConsoleWindow.h"
-#include "console/StandInServices.h"
 #include "controller/Desk.h"
 #include "controller/PlayerWarmUp.h"
 #include "controller/QtMediaPipeline.h"
@@ -13,10 +12,12 @@
 #include "platform/X11Displays.h"
 #include "remote/PhoneRemote.h"
 #include "slides/Slides.h"
+#include "web/SnapshotMirror.h"
+#include "web/WebEngineStart.h"
+#include "web/WebPagePool.h"
 
 #include <QApplication>
-
-#include <unistd.h>
+#include <QWebEngineProfile>
 
 namespace {
 
@@ -25,9 +26,7 @@ namespace {
 void chooseMediaDefaults() {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // The web engine refuses to start its sandbox as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    prepareWebEngine();
 }
 
 // LibreOffice from PATH; the other limits are the slide work's own.
@@ -52,14 +51,17 @@ int main(int argc, char** argv) {
     SettingsPreferences preferences;
     SystemClock clock;
     PhoneRemote* remote = nullptr;  // the controller owns it; the console's button shows it
+    // A named profile keeps the operator's logins over a restart.
+    QWebEngineProfile webProfile(QStringLiteral("TalvikOrvane"));
+    warmUpWebEngine(webProfile);
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
         .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                 std::make_unique<QtMediaPipeline>(), clock),
         .sound = std::make_unique<SystemSoundOutputs>(clock),
-        .webPages = std::make_unique<StandInWebPages>(),
-        .webFeed = std::make_unique<StandInWebFeed>(),
+        .webPages = std::make_unique<WebPagePool>(webProfile, clock),
+        .webFeed = std::make_unique<SnapshotMirror>(clock),
         .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools()),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),

@@ -33,6 +33,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <QUrl>
@@ -94,6 +95,9 @@ class Desk final : public QObject {
     ClockTask checkTimer_;            // the timer of `playbackCheck`
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
     std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
+    // A withdrawal's sentence while the home clip is being cut: the cut clears
+    // the message, so it is told again once the home clip is live.
+    std::optional<QString> withdrawalNote_;
 
   public:
     Preferences& defaults;
@@ -364,6 +368,11 @@ class Desk final : public QObject {
     void displaysChanged();
 
     // --- Web page operations the controller carries for the web pages ------
+    // The size web pages are laid out at: the guest screen's, else 1440 by 810.
+    QSizeF webViewport() const;
+    // The page the console operates for `clip`: the guest page while the
+    // console operates it, else the clip's main page (created when missing).
+    QObject* controlWeb(const Clip& clip);
     void startMonitor();
     void hideWeb(const QString& sentence);
     void changeWebSound(bool on);

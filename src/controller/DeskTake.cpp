@@ -106,12 +106,14 @@ void Desk::commit(const Take& take) {
     if (staged.get() && staged->value().clip.id == take.clip.id && cueID(staged->value().cue) == cueID(take.cue))
         staged = std::nullopt;
     remember();
+    if (std::optional<QString> note = std::exchange(withdrawalNote_, std::nullopt)) message = *note;
 }
 
 void Desk::fail(const QString& text) {
     setPending(std::nullopt);
     pendingClip = std::nullopt;
     taking = false;
+    withdrawalNote_ = std::nullopt;
     message = text;
     // The dwell timer was stopped when the take began; it waits for toggle().
     if (timedImage()) paused = true;

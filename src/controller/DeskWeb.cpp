@@ -26,6 +26,20 @@ void Desk::installWebCallbacks() {
         self->guestPage = WebView(view);
         self->startMonitor();
     };
+    // A refused link left the page as it was: nothing to withdraw, only to tell.
+    webPages.refused = [self](const QUuid&, const QString& sentence) {
+        if (self) self->message = sentence;
+    };
+}
+
+QSizeF Desk::webViewport() const {
+    if (const std::optional<GuestScreen>& screen = activeScreen.get()) return screen->frame.size();
+    return QSizeF(1440, 810);
+}
+
+QObject* Desk::controlWeb(const Clip& clip) {
+    if (operatingGuest && guestPage->data()) return guestPage->data();
+    return webPages.page(clip);
 }
 
 void Desk::startMonitor() {
@@ -47,7 +61,10 @@ void Desk::hideWeb(const QString& sentence) {
     changeWebSound(false);
     if (!phoneRemote().hasWebSession() && activeScreen.get()) {
         const std::optional<Project> owner = liveProject();
-        if (owner && owner->home()) goHome(*owner);
+        if (owner && owner->home()) {
+            withdrawalNote_ = sentence;
+            goHome(*owner);
+        }
     }
     message = sentence;
 }

@@ -32,7 +32,10 @@ void Picture::refresh() {
     Shown next{.content = pictureContent(facts)};
     if (next.content == PictureContent::web) {
         next.web = webContent(audience_, desk_.webAllowed, desk_.operatingGuest, !desk_.guestPage->isNull());
-        next.source = next.web == WebContent::guestPage ? desk_.guestPage->data() : nullptr;
+        next.source = next.web == WebContent::guestPage  ? desk_.guestPage->data()
+                      : next.web == WebContent::operable ? desk_.controlWeb(*live)
+                                                         : nullptr;
+        next.viewport = desk_.webViewport();
     } else if (next.content == PictureContent::slides) {
         next.source = desk_.interaction.get().get();
     }
@@ -52,7 +55,7 @@ void Picture::refresh() {
                 child_ = raffle_ = makeRaffleScreen(desk_.clock(), *desk_.raffleShow.get(), this);
                 break;
             case PictureContent::web:
-                child_ = makeWebPicture(next.web, desk_.guestPage->data(), live->layout, this);
+                child_ = makeWebPicture(desk_, next.web, *live, this);
                 break;
             case PictureContent::slides:
                 child_ = makeInteractivePicture(*desk_.interaction.get(), live->layout, !audience_, this);

@@ -34,6 +34,7 @@ class Picture final : public QWidget {
         PictureContent content = PictureContent::black;
         WebContent web = WebContent::black;
         const QObject* source = nullptr;  // the web page or slide playback shown
+        QSizeF viewport{};                // the size web pages are laid out at
         bool operator==(const Shown&) const = default;
     };
 

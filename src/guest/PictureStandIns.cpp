@@ -1,10 +1,15 @@
 #include "guest/PictureStandIns.h"
 
+#include "controller/Desk.h"
 #include "controller/RaffleShow.h"
 #include "controller/SlideDecks.h"
 #include "guest/PositionedImage.h"
 #include "raffle_screen/RaffleScreen.h"
 #include "slides/SlidePlayback.h"
+#include "guest/WebPicture.h"
+#include "web/WebAudience.h"
+#include "web/WebPagePool.h"
+#include "web/WebSurface.h"
 
 #include <QWidget>
 
@@ -22,8 +27,21 @@ RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* pa
     return new RaffleScreen(clock, show, std::nullopt, {}, parent);
 }
 
-QWidget* makeWebPicture(WebContent, QObject*, const Placement&, QWidget* parent) {
-    return black(parent);
+QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent) {
+    if (content == WebContent::black) return black(parent);
+    auto* picture = new WebPicture(clip.layout, parent);
+    picture->setGeometry(parent->rect());
+    if (content == WebContent::mirror) {
+        picture->setContent(new WebAudience(desk.webFeed));
+        return picture;
+    }
+    const bool interactive = content == WebContent::operable;
+    auto* surface = new WebSurface;
+    surface->setInteractive(interactive);
+    picture->setContent(surface);
+    QObject* page = interactive ? desk.controlWeb(clip) : desk.guestPage->data();
+    surface->showPage(WebPagePool::view(page), desk.webViewport());
+    return picture;
 }
 
 QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "guest/PictureRule.h"
+#include "library/Clip.h"
 #include "library/Placement.h"
 
 class Clock;
+class Desk;
 class QWidget;
 class RaffleScreen;
 class SlidePlayback;
@@ -16,11 +18,10 @@ struct RaffleShow;
 // The guest raffle screen, plain and not editable, timed on the controller's clock.
 RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* parent);
 
-// The web picture: the opened window live (WebSurface, not interactive), the
-// snapshot mirror (WebAudience) or the console's operable page (WebSurface,
-// interactive), at the guest screen's web viewport, placed and clipped. Until
-// the web subsystem comes: black (the page itself is the web engine's).
-QWidget* makeWebPicture(WebContent content, QObject* page, const Placement& placement, QWidget* parent);
+// The web picture: black before approval, the opened window live (a surface
+// that takes no input), the snapshot mirror, or the console's operable page,
+// at the web viewport, placed by `placement` and clipped.
+QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent);
 
 // The live slide deck (InteractivePicture of the slide subsystem, with its
 // buttons and animations; operable only in the console). Until it comes: the

@@ -41,6 +41,12 @@ class FakeWebPages final : public WebPages {
         return pages.contains(clip) ? pages.value(clip).get() : nullptr;
     }
     QObject* guest(const QUuid& clip) const override { return guests.value(clip, nullptr); }
+    bool ready(QObject* view) const override {
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            if (it.value().get() == view) return loaded.contains(it.key());
+        return false;
+    }
+    void closeGuest(const QUuid& clip) override { closedGuests << clip; }
     void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override {
         page(clip);
         if (loaded.contains(clip.id)) {
@@ -74,6 +80,7 @@ class FakeWebPages final : public WebPages {
     int cancelledWaits = 0;
     QList<QPair<QUuid, bool>> resumed;
     QList<QUuid> suspended;
+    QList<QUuid> closedGuests;
 };
 
 class FakeWebFeed final : public WebFeed {
@@ -85,7 +92,10 @@ class FakeWebFeed final : public WebFeed {
     void stop() override {
         mirrored = nullptr;
         ++stops;
+        if (!frame().isNull()) publish(QImage());
     }
+    // What a snapshot of the mirrored view would bring.
+    void show(const QImage& picture) { publish(picture); }
     QObject* mirrored = nullptr;
     int width = 0;
     int stops = 0;

@@ -1,0 +1,42 @@
+#include "web/SnapshotMirror.h"
+
+#include "web/WebRules.h"
+
+#include <QWebEngineView>
+
+SnapshotMirror::SnapshotMirror(Clock& clock) : clock_(clock) {}
+
+void SnapshotMirror::start(QObject* view, int pixelWidth) {
+    stop();
+    page_ = qobject_cast<QWebEngineView*>(view);
+    width_ = mirrorWidth(pixelWidth);
+    if (!page_) return;
+    // The first picture now: a restart shows no black in between.
+    snapshot();
+    schedule();
+}
+
+void SnapshotMirror::stop() {
+    next_.cancel();
+    page_ = nullptr;
+    width_ = 0;
+    if (!frame().isNull()) publish(QImage());
+}
+
+void SnapshotMirror::schedule() {
+    next_ = clock_.after(pause, this, [this] {
+        if (!page_) return;
+        snapshot();
+        schedule();
+    });
+}
+
+void SnapshotMirror::snapshot() {
+    // A view that no surface shows hands back its old picture: skip it.
+    if (!page_->graphicsProxyWidget() || page_->width() <= 1 || page_->height() <= 1) return;
+    const QPixmap shot = page_->grab();
+    if (shot.isNull()) return;
+    QImage picture = shot.toImage();
+    if (picture.width() > width_) picture = picture.scaledToWidth(width_, Qt::FastTransformation);
+    publish(std::move(picture));
+}

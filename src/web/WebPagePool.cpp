@@ -1,0 +1,317 @@
+#include "web/WebPagePool.h"
+
+#include "web/FolderScope.h"
+#include "web/MediaGate.h"
+#include "web/PoolPage.h"
+#include "web/WebErrorText.h"
+#include "web/WebRules.h"
+
+#include <QFileInfo>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+const QString exitedForWaiter = QStringLiteral("网页进程已退出，请重新打开。");
+const QString exitedForOwner = QStringLiteral("网页进程已退出，请刷新。");
+
+// The engine keeps page zoom within 0.25 to 5 and ignores anything else.
+double pageZoom(std::optional<double> zoom) {
+    return std::clamp(zoom.value_or(1.0), 0.25, 5.0);
+}
+
+QString folderOf(const QUrl& url) {
+    return url.isLocalFile() ? QFileInfo(url.toLocalFile()).absolutePath() : QString();
+}
+
+}  // namespace
+
+WebPagePool::WebPagePool(QWebEngineProfile& profile, Clock& clock, QObject* parent)
+    : QObject(parent), profile_(profile), clock_(clock) {}
+
+WebPagePool::~WebPagePool() {
+    limits_.clear();
+    for (QList<QWebEngineView*>& chain : children_) qDeleteAll(chain);
+    qDeleteAll(pages_);
+}
+
+void WebPagePool::offstage(QWidget* view) {
+    // Shown but on no screen: the engine paints a page it takes as hidden only
+    // late or not at all once a surface shows it (seen: white pages).
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->show();
+}
+
+QWebEngineView* WebPagePool::view(QObject* page) {
+    return qobject_cast<QWebEngineView*>(page);
+}
+
+QWebEngineView* WebPagePool::makeView(const QString& folder) {
+    auto* view = new QWebEngineView;
+    auto* page = new PoolPage(&profile_, view);
+    if (!folder.isEmpty()) page->setUrlRequestInterceptor(new FolderScope(folder, page));
+    view->setPage(page);
+    view->resize(width, height);
+    offstage(view);
+    MediaGate::install(*page);
+
+    page->navigationFilter = [this, view](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        return allowNavigation(view, url, type, isMainFrame);
+    };
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, view](const QWebEngineLoadingInfo& info) { loadingChanged(view, info); });
+    connect(page, &QWebEnginePage::loadProgress, this, [this, view] {
+        if (limits_.count(view)) armLimit(view);
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, view] { terminated(view); });
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this, view](QWebEngineNewWindowRequest& request) { popup(view, request); });
+    connect(page, &QWebEnginePage::windowCloseRequested, this, [this, view] { closed(view); });
+    return view;
+}
+
+QObject* WebPagePool::page(const Clip& clip) {
+    if (QWebEngineView* existing = pages_.value(clip.id)) return existing;
+    QWebEngineView* view = makeView(folderOf(clip.url));
+    view->setZoomFactor(pageZoom(clip.webZoom));
+    homes_.insert(view, clip.url);
+    pages_.insert(clip.id, view);
+    navigate(view, clip.url);
+    return view;
+}
+
+QObject* WebPagePool::pageFor(const QUuid& clip) const {
+    return pages_.value(clip);
+}
+
+QObject* WebPagePool::guest(const QUuid& clip) const {
+    const QList<QWebEngineView*> chain = children_.value(clip);
+    return chain.isEmpty() ? nullptr : chain.last();
+}
+
+bool WebPagePool::ready(QObject* page) const {
+    const QWebEngineView* shown = view(page);
+    return shown && loaded_.contains(shown) && !shown->page()->isLoading();
+}
+
+void WebPagePool::navigate(QWebEngineView* view, const QUrl& url) {
+    // A local page reads its folder's files, and only those (FolderScope);
+    // the time limit starts with the navigation the engine accepts.
+    view->load(url);
+}
+
+std::optional<QUuid> WebPagePool::owner(const QWebEngineView* view) const {
+    for (auto it = pages_.constBegin(); it != pages_.constEnd(); ++it)
+        if (it.value() == view) return it.key();
+    for (auto it = children_.constBegin(); it != children_.constEnd(); ++it)
+        if (it.value().contains(view)) return it.key();
+    return std::nullopt;
+}
+
+bool WebPagePool::isMainPage(const QWebEngineView* view, const QUuid& owner) const {
+    return pages_.value(owner) == view;
+}
+
+QWebEngineView* WebPagePool::front(const QUuid& clip) const {
+    const QList<QWebEngineView*> chain = children_.value(clip);
+    return chain.isEmpty() ? pages_.value(clip) : chain.last();
+}
+
+QList<QWebEngineView*> WebPagePool::viewsOf(const QUuid& clip) const {
+    QList<QWebEngineView*> views;
+    if (QWebEngineView* main = pages_.value(clip)) views << main;
+    views << children_.value(clip);
+    return views;
+}
+
+void WebPagePool::whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) {
+    if (committed_.contains(clip.id)) {
+        ready(std::nullopt);
+        return;
+    }
+    waiting_ = Waiter{clip.id, std::move(ready)};
+    if (QWebEngineView* main = pages_.value(clip.id)) {
+        if (!main->page()->isLoading()) navigate(main, clip.url);
+    } else {
+        page(clip);
+    }
+}
+
+void WebPagePool::cancelWait() {
+    waiting_.reset();
+}
+
+void WebPagePool::resolve(const QUuid& id, const std::optional<QString>& text) {
+    if (!waiting_ || waiting_->id != id) return;
+    const Waiter waiter = *std::exchange(waiting_, std::nullopt);
+    waiter.notify(text);
+}
+
+bool WebPagePool::allowNavigation(QWebEngineView* view, const QUrl& url, QWebEnginePage::NavigationType,
+                                  bool isMainFrame) {
+    const QUrl origin = view->url().isEmpty() ? homes_.value(view) : view->url();
+    if (!followsLink(url, origin)) {
+        if (const std::optional<QUuid> clip = owner(view); clip && refused) refused(*clip, externalLinkText);
+        return false;
+    }
+    if (isMainFrame) started(view);
+    return true;
+}
+
+void WebPagePool::started(QWebEngineView* view) {
+    loaded_.remove(view);
+    const std::optional<QUuid> clip = owner(view);
+    if (!clip) return;
+    armLimit(view);
+    if (isMainPage(view, *clip)) committed_.remove(*clip);
+    if (navigation) navigation(*clip, view);
+}
+
+void WebPagePool::armLimit(QWebEngineView* view) {
+    limits_[view] = clock_.after(loadLimit, this, [this, view] {
+        limits_.erase(view);
+        // Told first: the stop that follows reports nothing.
+        report(view, timedOutCode, QString());
+        view->page()->triggerAction(QWebEnginePage::Stop);
+    });
+}
+
+void WebPagePool::loadingChanged(QWebEngineView* view, const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            return;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            // A load cancelled by a newer one or by stop: nothing to tell.
+            limits_.erase(view);
+            return;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            finished(view);
+            return;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // An HTTP error status shows the server's own page: the load finished.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+                finished(view);
+            else
+                report(view, info.errorCode(), info.errorString());
+            return;
+    }
+}
+
+void WebPagePool::finished(QWebEngineView* view) {
+    limits_.erase(view);
+    loaded_.insert(view);
+    const std::optional<QUuid> clip = owner(view);
+    if (!clip || !isMainPage(view, *clip)) return;
+    committed_.insert(*clip);
+    resolve(*clip, std::nullopt);
+}
+
+void WebPagePool::report(QWebEngineView* view, int code, const QString& engineText) {
+    limits_.erase(view);
+    const std::optional<QUuid> clip = owner(view);
+    if (!clip) return;
+    const QString description = webErrorText(code, engineText);
+    const bool main = isMainPage(view, *clip);
+    if (main) resolve(*clip, QStringLiteral("网页加载失败：") + description);
+    if (failed) failed(*clip, (main ? QStringLiteral("网页") : QStringLiteral("新窗口")) + QStringLiteral("加载失败：") + description);
+}
+
+void WebPagePool::terminated(QWebEngineView* view) {
+    limits_.erase(view);
+    loaded_.remove(view);
+    const std::optional<QUuid> clip = owner(view);
+    if (!clip) return;
+    if (isMainPage(view, *clip)) {
+        committed_.remove(*clip);
+        resolve(*clip, exitedForWaiter);
+    }
+    if (failed) failed(*clip, exitedForOwner);
+}
+
+void WebPagePool::popup(QWebEngineView* opener, QWebEngineNewWindowRequest& request) {
+    const std::optional<QUuid> clip = owner(opener);
+    const QUrl address = request.requestedUrl();
+    const PopupVerdict verdict = popupVerdict(PopupRequest{
+        .targetFrame = false,  // the engine opens links aimed at an existing frame in place
+        .hasOwner = clip.has_value(),
+        .ownerLiveOrReviewed = clip && (clip == active_ || clip == previewID),
+        .url = address.isEmpty() ? std::nullopt : std::optional(address),
+        .openerUrl = opener->url(),
+    });
+    if (verdict == PopupVerdict::refuse) return;
+    if (verdict == PopupVerdict::refuseAndTell) {
+        if (failed) failed(*clip, externalLinkText);
+        return;
+    }
+
+    QWebEngineView* window = makeView(folderOf(homes_.value(pages_.value(*clip))));
+    window->resize(opener->size());
+    window->setZoomFactor(opener->zoomFactor());
+    homes_.insert(window, opener->url());
+    request.openIn(window->page());
+
+    QList<QWebEngineView*>& chain = children_[*clip];
+    const qsizetype place = chain.indexOf(opener) + 1;  // 0 when the opener is the main page
+    for (QWebEngineView* later : chain.mid(place)) teardown(later);
+    chain.resize(place);
+    chain.append(window);
+
+    MediaGate::setSuspended(*window->page(), true);
+    if (clip == previewID && previewChanged) previewChanged(window);
+    if (guestChanged) guestChanged(*clip, window, verdict == PopupVerdict::open);
+}
+
+void WebPagePool::closed(QWebEngineView* view) {
+    const std::optional<QUuid> clip = owner(view);
+    if (!clip) return;
+    QList<QWebEngineView*>& chain = children_[*clip];
+    const qsizetype place = chain.indexOf(view);
+    if (place < 0) return;  // a main page closing its own window changes nothing
+    for (QWebEngineView* later : chain.mid(place)) teardown(later);
+    chain.resize(place);
+    QObject* newest = guest(*clip);
+    if (clip == previewID && previewChanged) previewChanged(newest);
+    if (guestChanged) guestChanged(*clip, newest, !chain.isEmpty());
+}
+
+void WebPagePool::closeGuest(const QUuid& clip) {
+    if (QWebEngineView* last = view(guest(clip))) closed(last);
+}
+
+void WebPagePool::teardown(QWebEngineView* view) {
+    loaded_.remove(view);
+    limits_.erase(view);
+    homes_.remove(view);
+    auto* page = static_cast<PoolPage*>(view->page());
+    page->navigationFilter = nullptr;
+    disconnect(page, nullptr, this, nullptr);
+    page->triggerAction(QWebEnginePage::Stop);
+    MediaGate::setSuspended(*page, true);
+    view->hide();
+    view->setParent(nullptr);
+    // Deleted once the engine's call that led here has returned.
+    view->deleteLater();
+}
+
+void WebPagePool::resume(const QUuid& clip, bool sound) {
+    active_ = clip;
+    QWebEngineView* playing = sound ? front(clip) : nullptr;
+    for (QWebEngineView* view : viewsOf(clip)) MediaGate::setSuspended(*view->page(), view != playing);
+}
+
+void WebPagePool::suspend(const std::optional<QUuid>& clip) {
+    if (!clip) return;
+    if (active_ == clip) active_.reset();
+    for (QWebEngineView* view : viewsOf(*clip)) MediaGate::setSuspended(*view->page(), true);
+}
+
+void WebPagePool::drop(const QUuid& clip) {
+    committed_.remove(clip);
+    if (waiting_ && waiting_->id == clip) waiting_.reset();
+    for (QWebEngineView* window : children_.take(clip)) teardown(window);
+    if (QWebEngineView* main = pages_.take(clip)) teardown(main);
+    if (active_ == clip) active_.reset();
+}

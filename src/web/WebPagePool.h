@@ -1,0 +1,95 @@
+#pragma once
+
+#include "controller/WebPages.h"
+#include "platform/Clock.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QWebEnginePage>
+
+#include <map>
+
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The one pool of web views for the run: each web clip's main page and the
+// chain of pop-up windows it opened, the last being the clip's guest page.
+// It never puts a view on screen (WebSurface does), decides which windows may
+// open, tears views down when a page closes its window, answers the one
+// readiness waiter, tells the controller of failures and guest-page changes,
+// and applies the sound rule: only the live clip's front view may play.
+class WebPagePool final : public QObject, public WebPages {
+    Q_OBJECT
+  public:
+    // Views load in `profile` (a named one keeps logins over a restart); a
+    // load that makes no progress for `loadLimit` seconds is stopped and reported.
+    WebPagePool(QWebEngineProfile& profile, Clock& clock, QObject* parent = nullptr);
+    ~WebPagePool() override;
+
+    static constexpr double loadLimit = 60.0;
+    // The size at which a new page is laid out until a surface shows it.
+    static constexpr int width = 1440;
+    static constexpr int height = 810;
+
+    // The web view behind one of the pool's identities.
+    static QWebEngineView* view(QObject* page);
+    // Keeps a view that no surface shows painting, off every screen.
+    static void offstage(QWidget* view);
+
+    QObject* page(const Clip& clip) override;
+    QObject* pageFor(const QUuid& clip) const override;
+    QObject* guest(const QUuid& clip) const override;
+    bool ready(QObject* view) const override;
+    void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override;
+    void cancelWait() override;
+    void closeGuest(const QUuid& clip) override;
+    void resume(const QUuid& clip, bool sound) override;
+    void suspend(const std::optional<QUuid>& clip) override;
+    void drop(const QUuid& clip) override;
+
+    // The clip whose page is live and may play.
+    std::optional<QUuid> active() const { return active_; }
+
+  private:
+    struct Waiter {
+        QUuid id;
+        std::function<void(std::optional<QString>)> notify;
+    };
+
+    // A view on a page of ours, listened to; `folder` bounds a local clip's files.
+    QWebEngineView* makeView(const QString& folder);
+    void navigate(QWebEngineView* view, const QUrl& url);
+    std::optional<QUuid> owner(const QWebEngineView* view) const;
+    bool isMainPage(const QWebEngineView* view, const QUuid& owner) const;
+    QWebEngineView* front(const QUuid& clip) const;
+    QList<QWebEngineView*> viewsOf(const QUuid& clip) const;
+    void resolve(const QUuid& id, const std::optional<QString>& text);
+    void teardown(QWebEngineView* view);
+
+    // The engine's events, one per job.
+    bool allowNavigation(QWebEngineView* view, const QUrl& url, QWebEnginePage::NavigationType type,
+                         bool isMainFrame);
+    void started(QWebEngineView* view);
+    void loadingChanged(QWebEngineView* view, const QWebEngineLoadingInfo& info);
+    void finished(QWebEngineView* view);
+    void report(QWebEngineView* view, int code, const QString& engineText);
+    void terminated(QWebEngineView* view);
+    void popup(QWebEngineView* opener, QWebEngineNewWindowRequest& request);
+    void closed(QWebEngineView* view);
+    void armLimit(QWebEngineView* view);
+
+    QWebEngineProfile& profile_;
+    Clock& clock_;
+    QHash<QUuid, QWebEngineView*> pages_;
+    QHash<QUuid, QList<QWebEngineView*>> children_;
+    std::optional<QUuid> active_;
+    QSet<const QWebEngineView*> loaded_;
+    QSet<QUuid> committed_;
+    std::optional<Waiter> waiting_;
+    QHash<const QWebEngineView*, QUrl> homes_;  // the clip address a view's first load came from
+    std::map<const QWebEngineView*, ClockTask> limits_;
+};

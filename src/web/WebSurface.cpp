@@ -1,0 +1,114 @@
+#include "web/WebSurface.h"
+
+#include "web/WebPagePool.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+WebSurface::WebSurface(QWidget* parent) : QGraphicsView(parent) {
+    setScene(&scene_);
+    scene_.setBackgroundBrush(Qt::black);
+    setBackgroundBrush(Qt::black);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // A <select> list opens in a proxy of its own, which the scene places
+    // unscaled at the top level: hang it under the page's.
+    connect(&scene_, &QGraphicsScene::changed, this, &WebSurface::adoptPopups);
+}
+
+WebSurface::~WebSurface() {
+    release();
+}
+
+QWebEngineView* WebSurface::page() const {
+    return proxy_ ? qobject_cast<QWebEngineView*>(proxy_->widget()) : nullptr;
+}
+
+void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
+    if (page && page == this->page()) {
+        if (viewport != viewport_) {
+            viewport_ = viewport;
+            place();
+        }
+        return;
+    }
+    release();
+    viewport_ = viewport;
+    if (!page) return;
+    // Taken from wherever it is shown: the other surface's proxy lets go of it.
+    if (QGraphicsProxyWidget* other = page->graphicsProxyWidget()) {
+        other->setWidget(nullptr);
+        delete other;
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    page->setParent(nullptr);
+    page->resize(viewport.toSize());
+    proxy_ = scene_.addWidget(page);
+    page->show();
+    place();
+    focusPage();
+}
+
+void WebSurface::setInteractive(bool interactive) {
+    interactive_ = interactive;
+    QGraphicsView::setInteractive(interactive);
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// A proxy deletes its widget with it; the pool's page is handed back first.
+void WebSurface::release() {
+    if (!proxy_) return;
+    QWidget* page = proxy_->widget();
+    for (QGraphicsItem* item : proxy_->childItems())
+        if (auto* popup = qgraphicsitem_cast<QGraphicsProxyWidget*>(item)) {
+            popup->setWidget(nullptr);
+            delete popup;
+        }
+    proxy_->setWidget(nullptr);
+    delete proxy_;
+    if (page) WebPagePool::offstage(page);
+}
+
+void WebSurface::place() {
+    const QSizeF room = size();
+    if (room.width() <= 0 || room.height() <= 0 || viewport_.width() <= 0 || viewport_.height() <= 0) return;
+    setSceneRect(QRectF(QPointF(0, 0), viewport_));
+    setTransform(QTransform::fromScale(room.width() / viewport_.width(), room.height() / viewport_.height()));
+    if (proxy_) proxy_->setGeometry(QRectF(QPointF(0, 0), viewport_));
+}
+
+void WebSurface::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    place();
+}
+
+void WebSurface::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    focusPage();
+}
+
+// Later, once the window is settled: only an interactive surface in the
+// active window without a dialog over it takes the keyboard.
+void WebSurface::focusPage() {
+    QTimer::singleShot(0, this, [this] {
+        QWebEngineView* shown = page();
+        if (!interactive_ || !shown || !window()->isActiveWindow() || QApplication::activeModalWidget()) return;
+        setFocus(Qt::OtherFocusReason);
+        proxy_->setFocus(Qt::OtherFocusReason);
+        shown->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void WebSurface::adoptPopups() {
+    if (!proxy_) return;
+    for (QGraphicsItem* item : scene_.items()) {
+        auto* popup = qgraphicsitem_cast<QGraphicsProxyWidget*>(item);
+        if (popup && popup != proxy_ && !popup->parentItem()) popup->setParentItem(proxy_);
+    }
+}

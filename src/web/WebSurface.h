@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <QSizeF>
+
+class QGraphicsProxyWidget;
+class QWebEngineView;
+
+// Shows one of the pool's web views laid out at a fixed viewport (normally
+// the guest screen's size) and scaled, in x and y on their own, into this
+// widget's size, so the operator's small monitor shows what the big screen
+// shows. A web view sits in one place at a time: the last show() wins and
+// takes the page from any other surface. The pool owns the page; the surface
+// gives it back when it goes.
+class WebSurface final : public QGraphicsView {
+    Q_OBJECT
+  public:
+    explicit WebSurface(QWidget* parent = nullptr);
+    ~WebSurface() override;
+
+    // Puts `page` on this surface at `viewport`; an interactive surface takes
+    // clicks and keys, the guests' surface never does.
+    void showPage(QWebEngineView* page, QSizeF viewport);
+    void setInteractive(bool interactive);
+
+    QWebEngineView* page() const;
+    QSizeF viewport() const { return viewport_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void place();
+    void release();
+    void focusPage();
+    void adoptPopups();
+
+    QGraphicsScene scene_;
+    QPointer<QGraphicsProxyWidget> proxy_;
+    QSizeF viewport_{1440, 810};
+    bool interactive_ = true;
+};

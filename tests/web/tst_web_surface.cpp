@@ -1,0 +1,161 @@
+#include "WebRig.h"
+#include "WebTestMain.h"
+#include "guest/Screenshot.h"
+#include "web/SnapshotMirror.h"
+#include "web/WebAudience.h"
+#include "web/WebSurface.h"
+
+#include <QGraphicsProxyWidget>
+
+namespace {
+
+// Left half red, right half blue, at whatever size the page is laid out.
+const QByteArray halves = "<html><body style='margin:0'>"
+                          "<div style='position:fixed;left:0;top:0;width:50vw;height:100vh;background:#f00'></div>"
+                          "<div style='position:fixed;right:0;top:0;width:50vw;height:100vh;background:#00f'></div>"
+                          "</body></html>";
+
+// A frameless window at `area` of the X screen.
+std::unique_ptr<QWidget> windowAt(const QRect& area) {
+    auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    window->setGeometry(area);
+    window->setStyleSheet("background: #808080");
+    return window;
+}
+
+}  // namespace
+
+// The web display surfaces and the mirror on the session's real screens.
+class WebSurfaceTest final : public QObject {
+    Q_OBJECT
+  private slots:
+    void sameShowKeepsPage();
+    void showMovesPageHere();
+    void zeroSizeLeavesScale();
+    void viewportDrawnAtHalfSize();
+    void mirrorFollowsPage();
+};
+
+void WebSurfaceTest::sameShowKeepsPage() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    WebSurface surface;
+    surface.resize(640, 360);
+    surface.showPage(page, QSizeF(1920, 1080));
+    QGraphicsProxyWidget* proxy = page->graphicsProxyWidget();
+    QVERIFY(proxy);
+    surface.showPage(page, QSizeF(1920, 1080));
+    QCOMPARE(page->graphicsProxyWidget(), proxy);
+    surface.showPage(page, QSizeF(1440, 810));  // only the viewport changes
+    QCOMPARE(page->graphicsProxyWidget(), proxy);
+    QCOMPARE(page->size(), QSize(1440, 810));
+}
+
+void WebSurfaceTest::showMovesPageHere() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    auto first = windowAt(QRect(10, 10, 320, 180));
+    auto second = windowAt(QRect(1290, 10, 320, 180));
+    auto* one = new WebSurface(first.get());
+    auto* two = new WebSurface(second.get());
+    one->resize(320, 180);
+    two->resize(320, 180);
+    first->show();
+    second->show();
+    one->showPage(page, QSizeF(1920, 1080));
+    QCOMPARE(one->page(), page);
+    two->showPage(page, QSizeF(1920, 1080));
+    QCOMPARE(two->page(), page);
+    QCOMPARE(one->page(), nullptr);
+    QCOMPARE(page->window(), page);  // a proxied widget stays a window of its own
+    QCOMPARE(page->graphicsProxyWidget()->scene(), two->scene());
+
+    // A surface going away hands the page back to the pool alive.
+    delete two;
+    QVERIFY(!page->graphicsProxyWidget());
+    QVERIFY(rig.pool.ready(page));
+}
+
+void WebSurfaceTest::zeroSizeLeavesScale() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    WebSurface surface;
+    surface.resize(960, 540);
+    surface.showPage(page, QSizeF(1920, 1080));
+    QCOMPARE(surface.transform().m11(), 0.5);
+    surface.resize(0, 540);
+    QCOMPARE(surface.transform().m11(), 0.5);
+    QCOMPARE(surface.transform().m22(), 0.5);
+}
+
+void WebSurfaceTest::viewportDrawnAtHalfSize() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    const QRect area(1280 + 100, 100, 1000, 600);
+    auto window = windowAt(area);
+    auto* surface = new WebSurface(window.get());
+    surface->setGeometry(0, 0, 720, 405);
+    surface->showPage(page, QSizeF(1440, 810));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE(WebRig::eval(page, "window.innerWidth").toInt(), 1440);
+    QCOMPARE(page->size(), QSize(1440, 810));
+
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(area), near(shot.pixelColor(180, 200), Qt::red, 8)), 10000);
+    QVERIFY(near(shot.pixelColor(540, 200), Qt::blue, 8));
+    QVERIFY(near(shot.pixelColor(800, 200), QColor(128, 128, 128), 8));  // nothing past the surface
+    QVERIFY(near(shot.pixelColor(180, 500), QColor(128, 128, 128), 8));
+}
+
+void WebSurfaceTest::mirrorFollowsPage() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    SystemClock clock;
+    SnapshotMirror mirror(clock);
+
+    // A page that no window shows gives no picture.
+    mirror.start(page, 1920);
+    QTest::qWait(200);
+    QVERIFY(mirror.frame().isNull());
+
+    auto window = windowAt(QRect(10, 10, 480, 270));
+    auto* surface = new WebSurface(window.get());
+    surface->setGeometry(0, 0, 480, 270);
+    surface->showPage(page, QSizeF(1920, 1080));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!mirror.frame().isNull());
+    QCOMPARE(mirror.frame().width(), 1920);  // the full viewport, whatever the surface's size
+    QTRY_VERIFY(near(mirror.frame().pixelColor(400, 500), Qt::red, 8));
+
+    // At 640 pixels for the console's preview; the first picture comes with the start.
+    mirror.start(page, 200);
+    QCOMPARE(mirror.width(), 640);
+    QVERIFY(!mirror.frame().isNull());
+    QCOMPARE(mirror.frame().width(), 640);
+    mirror.start(page, 5120);
+    QCOMPARE(mirror.width(), 2560);
+
+    // After stop the audience sees black.
+    WebAudience audience(mirror);
+    audience.resize(320, 180);
+    mirror.start(page, 1920);
+    QVERIFY(near(audience.grab().toImage().pixelColor(60, 90), Qt::red, 8));
+    mirror.stop();
+    QVERIFY(mirror.frame().isNull());
+    QCOMPARE(audience.grab().toImage().pixelColor(60, 90), QColor(Qt::black));
+}
+
+WEB_TEST_MAIN(WebSurfaceTest)
+#include "tst_web_surface.moc"
