@@ -42,3 +42,25 @@ inline bool waitFor(const std::function<bool()>& done, int ms) {
 inline void spin(int ms) {
     waitFor([] { return false; }, ms);
 }
+
+// Turns the event loop until `done` and gives the longest gap between two turns
+// in ms; `onLonger` runs right after each gap longer than all before it.
+inline double longestStall(const std::function<bool()>& done, const std::function<void()>& onLonger = {}) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer since;
+    double longest = 0;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const double gap = since.nsecsElapsed() / 1e6;
+        if (gap > longest) {
+            longest = gap;
+            if (onLonger) onLonger();
+        }
+        since.restart();
+        if (done()) loop.quit();
+    });
+    poll.start(1);
+    since.start();
+    loop.exec();
+    return longest;
+}

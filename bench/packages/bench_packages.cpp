@@ -43,23 +43,6 @@ QByteArray photoBytes() {
     return bytes;
 }
 
-// Runs the event loop until `done`, and gives the longest gap between two turns in ms.
-double longestStall(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer since;
-    double longest = 0;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        longest = std::max(longest, since.nsecsElapsed() / 1e6);
-        since.restart();
-        if (done()) loop.quit();
-    });
-    poll.start(1);
-    since.start();
-    loop.exec();
-    return longest;
-}
-
 void run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);

@@ -2,6 +2,7 @@
 // interactive), the picture-only fast path, a LibreOffice conversion against
 // bare soffice, and the longest stall of the GUI thread while four run.
 #include "BenchFigures.h"
+#include "BoxesPhoto.h"
 #include "slides/InteractiveDeck.h"
 #include "slides/PptxBuilder.h"
 #include "slides/SlideConversions.h"
@@ -16,14 +17,7 @@
 namespace {
 
 QByteArray photo(int seed) {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    QPainter painter(&image);
-    for (int i = 0; i < 400; ++i)
-        painter.fillRect(
-            QRect(random.bounded(1920), random.bounded(1080), 40 + random.bounded(300), 40 + random.bounded(200)),
-            QColor::fromRgb(random.generate()));
-    painter.end();
+    const QImage image = boxesPhoto(seed);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -3,6 +3,7 @@
 // its frame is published; the time until both neighbours of a new page are
 // warm; and how many of 20 turns in a layered deck waited for a render.
 #include "BenchFigures.h"
+#include "BoxesPhoto.h"
 #include "media/MediaRevision.h"
 #include "slides/CachedSlide.h"
 #include "slides/SlideFixture.h"
@@ -18,16 +19,6 @@ namespace {
 
 const QSizeF pageSize(960, 540);
 
-QImage photo(int seed) {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    QPainter painter(&image);
-    for (int i = 0; i < 400; ++i)
-        painter.fillRect(
-            QRect(random.bounded(1920), random.bounded(1080), 40 + random.bounded(300), 40 + random.bounded(200)),
-            QColor::fromRgb(random.generate()));
-    return image;
-}
 
 void textPage(QPainter& painter, int seed) {
     painter.fillRect(QRectF(QPointF(0, 0), pageSize), QColor::fromHsv(seed * 37 % 360, 60, 240));
@@ -135,7 +126,7 @@ int main(int argc, char** argv) {
         if (i > 0) writer.newPage();
         textPage(painter, i);
     });
-    const QImage picture = photo(1);
+    const QImage picture = boxesPhoto(1);
     const QString photos = writeDeck(fixture.path("photo.pdf"), 1, [&](QPdfWriter&, QPainter& painter, int) {
         painter.drawImage(QRectF(QPointF(0, 0), pageSize), picture);
     });

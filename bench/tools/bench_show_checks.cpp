@@ -52,28 +52,6 @@ QList<Clip> material(DeskRig& rig) {
     return clips;
 }
 
-// Turns the event loop until `done`; the longest gap between two turns in ms,
-// and `at()` as it stood right after that gap.
-double longestStall(const std::function<bool()>& done, const std::function<int()>& at, int& seenAt) {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer since;
-    double longest = 0;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        const double gap = since.nsecsElapsed() / 1e6;
-        if (gap > longest) {
-            longest = gap;
-            seenAt = at();
-        }
-        since.restart();
-        if (done()) loop.quit();
-    });
-    poll.start(1);
-    since.start();
-    loop.exec();
-    return longest;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +84,7 @@ int main(int argc, char** argv) {
     sheet->open();
     int rowsAtStall = 0;
     const double stall =
-        longestStall([sheet] { return sheet->done(); }, [sheet] { return int(sheet->rows().size()); }, rowsAtStall);
+        longestStall([sheet] { return sheet->done(); }, [&] { rowsAtStall = int(sheet->rows().size()); });
     const double total = run.nsecsElapsed() / 1e6;
     std::printf(
         "check of %d photos + %d clips: last row at %.0f ms, sum of single checks %.0f ms (ratio %.3f), "

@@ -1,12 +1,12 @@
 #include "controller/PrivateFiles.h"
 
 #include "base/ShowError.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -66,16 +66,9 @@ void syncFolder(const QString& folder) {
 }  // namespace
 
 void ensurePrivateFolder(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    QString built = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        built = built.isEmpty() || built.endsWith(QLatin1Char('/')) ? built + part : built + QLatin1Char('/') + part;
-        if (::mkdir(native(built).constData(), 0700) != 0 && errno != EEXIST) fail(errno);
-    }
-    struct stat info {};
-    if (::lstat(native(clean).constData(), &info) != 0) fail(errno);
-    if (!S_ISDIR(info.st_mode)) fail(ENOTDIR);
-    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+    const PrivateFolder folder = makePrivateFolder(path);
+    if (folder.state == PrivateFolder::State::failed) fail(folder.error);
+    if (folder.state == PrivateFolder::State::notPrivate)
         throw ShowError(QStringLiteral("开奖存档文件夹不属于当前用户或他人可以进入，未写入。"));
 }
 
@@ -106,7 +99,7 @@ void writeDurably(const QString& path, const QByteArray& bytes) {
 }
 
 QString privateTemporaryFolder() {
-    const QString folder = QDir::tempPath() + QStringLiteral("/talvik-orvane-%1").arg(::geteuid());
+    const QString folder = privateTemporaryPath();
     ensurePrivateFolder(folder);
     return folder;
 }

@@ -1,14 +1,10 @@
 #include "slides/WorkFolder.h"
 
 #include "base/ShowError.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QUuid>
-
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,16 +12,10 @@ ShowError unusable(const QString& path) {
     return ShowError(QStringLiteral("无法使用临时文件夹「%1」。").arg(path));
 }
 
-// The user's private temporary folder, made on first use. One that exists
-// must be a real folder (not a link), ours and closed to everyone else.
+// The user's private temporary folder, made on first use.
 QString privateTemp() {
-    const QString path = QDir::temp().filePath(QStringLiteral("talvik-orvane-%1").arg(::getuid()));
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) throw unusable(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0)
-        throw unusable(path);
+    const QString path = privateTemporaryPath();
+    if (makePrivateFolder(path).state != PrivateFolder::State::ready) throw unusable(path);
     return path;
 }
 

@@ -12,14 +12,12 @@ class SlideCoversTest : public QObject {
     Q_OBJECT
     SlideFixture fixture;
     QString redPdf;
-    int decks = 0;
     ManualClock clock;  // slide animations are not looked at here
 
     QString boxDeck(QColor first) {
         PptxBuilder builder;
         builder.boxSlide(first, QRectF(0, 0, 1, 1)).boxSlide(Qt::white);
-        const QString file = fixture.path(QStringLiteral("deck%1.pptx").arg(++decks));
-        return builder.write(file) ? file : QString();
+        return fixture.deck(builder);
     }
 
     std::unique_ptr<SlideDecks> decksWith(const QString& soffice) {

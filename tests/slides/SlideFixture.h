@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ShowError.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -20,6 +23,15 @@
 // converters faked by shell scripts, and a look at the processes left.
 struct SlideFixture {
     QTemporaryDir root;
+    int decks = 0;
+
+    // Writes the builder's deck under a name of its own, so each case has its
+    // own cache entry; empty when it cannot be written.
+    template <typename Builder>
+    QString deck(Builder& builder, const QString& extension = QStringLiteral("pptx")) {
+        const QString file = path(QStringLiteral("deck%1.%2").arg(++decks).arg(extension));
+        return builder.write(file) ? file : QString();
+    }
 
     // Points the slide cache and the work folders into this process's own folder.
     void isolate() {
@@ -135,3 +147,13 @@ struct SlideFixture {
         return close > 0 && stat.mid(close + 2, 1) != "Z";
     }
 };
+
+// The sentence `work` fails with; empty when it does not fail.
+inline QString failure(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ShowError& error) {
+        return error.message();
+    }
+    return QString();
+}

@@ -34,14 +34,6 @@ struct TestBuilder {
     }
 };
 
-QString failure(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ShowError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 }  // namespace
 
@@ -51,13 +43,11 @@ class InteractiveDeckTest : public QObject {
     Q_OBJECT
     SlideFixture fixture;
     QString threePages;
-    int decks = 0;
 
     QString deck(const QString& extension = QStringLiteral("pptx")) {
         PptxBuilder builder;
         builder.boxSlide(Qt::red).boxSlide(Qt::green).boxSlide(Qt::blue);
-        const QString file = fixture.path(QStringLiteral("deck%1.%2").arg(++decks).arg(extension));
-        return builder.write(file) ? file : QString();
+        return fixture.deck(builder, extension);
     }
 
     // LibreOffice faked: three pages, after `pause` seconds.

@@ -8,14 +8,6 @@
 
 namespace {
 
-QString failure(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ShowError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 pugi::xml_document parsed(const char* text) {
     pugi::xml_document document;

@@ -13,14 +13,6 @@ namespace {
 
 const QString failed = QStringLiteral("幻灯片转换失败。可在 Keynote 中导出 PDF 后添加。");
 
-QString failure(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ShowError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 void setModified(const QString& file, qint64 unixSeconds) {
     const utimbuf times{time_t(unixSeconds), time_t(unixSeconds)};
@@ -51,14 +43,12 @@ class SlidesConvertTest : public QObject {
     Q_OBJECT
     SlideFixture fixture;
     QString twoPages;
-    int decks = 0;
 
     // A fresh deck of boxes (never picture-only), so each case has its own cache file.
     QString boxDeck(const QString& extension = QStringLiteral("pptx")) {
         PptxBuilder builder;
         builder.boxSlide(Qt::red).boxSlide(Qt::blue);
-        const QString file = fixture.path(QStringLiteral("deck%1.%2").arg(++decks).arg(extension));
-        return builder.write(file) ? file : QString();
+        return fixture.deck(builder, extension);
     }
 
     SlideTools office(const QString& script) {
