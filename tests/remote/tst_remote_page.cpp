@@ -84,6 +84,16 @@ QByteArray picture(int bytes) {
 
 class RemotePageTest : public QObject {
     Q_OBJECT
+
+    // Opens the page on the desk's pairing link and waits until the relay links the two.
+    bool pairPage(ScriptedDesk& desk) {
+        if (desk.host->opName(0) != QStringLiteral("ready")) return false;
+        desk.seen = 1;
+        return browser.load(QUrl(QStringLiteral("http://%1/orvane-remote/#%2").arg(relay.origin(), desk.fragment())),
+                            QStringLiteral("!!window.orvaneChannel")) &&
+               !desk.waitLinked().isEmpty();
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY2(relay.port() != 0, qPrintable(relay.log()));
@@ -92,11 +102,7 @@ class RemotePageTest : public QObject {
 
     void pageAndDeskSpeakTheSameEnvelope() {
         ScriptedDesk desk(relay.socketUrl());
-        QCOMPARE(desk.host->opName(0), QStringLiteral("ready"));
-        desk.seen = 1;
-        QVERIFY(browser.load(QUrl(QStringLiteral("http://%1/orvane-remote/#%2").arg(relay.origin(), desk.fragment())),
-                             QStringLiteral("!!window.orvaneChannel")));
-        QVERIFY(!desk.waitLinked().isEmpty());
+        QVERIFY(pairPage(desk));
 
         // The fragment is gone from the address bar and kept in this tab only.
         QCOMPARE(browser.evaluate(QStringLiteral("location.href.includes('#') || location.hash !== ''")),
@@ -150,11 +156,7 @@ class RemotePageTest : public QObject {
     // The largest message crosses, and a short one sent after it arrives after it: the page opens in order.
     void largestMessageCrossesInOrder() {
         ScriptedDesk desk(relay.socketUrl());
-        QCOMPARE(desk.host->opName(0), QStringLiteral("ready"));
-        desk.seen = 1;
-        QVERIFY(browser.load(QUrl(QStringLiteral("http://%1/orvane-remote/#%2").arg(relay.origin(), desk.fragment())),
-                             QStringLiteral("!!window.orvaneChannel")));
-        QVERIFY(!desk.waitLinked().isEmpty());
+        QVERIFY(pairPage(desk));
         const QByteArray largest = picture(140000);
         QCOMPARE(desk.sealFrame(largest).size(), 186705);
         QVERIFY(browser
