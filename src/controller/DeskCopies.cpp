@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QStandardPaths>
 
 namespace {
@@ -19,34 +18,11 @@ const QString noBackup = QStringLiteral("本场还没有可用的上一份存档
 const QString noJournal = QStringLiteral("本场暂无可读取的开奖存档。");
 const QString journalFolderName = QStringLiteral("Talvik投屏/开奖存档");
 
-// The project under fresh ids, its home clip and cue links pointing into the copy.
-Project freshCopy(const Project& source) {
-    Project copy = source;
-    copy.id = QUuid::createUuid();
-    QHash<QUuid, QUuid> renamed;
-    for (Clip& clip : copy.clips) {
-        const QUuid fresh = QUuid::createUuid();
-        renamed.insert(clip.id, fresh);
-        clip.id = fresh;
-    }
-    const auto relinked = [&](const std::optional<QUuid>& old) -> std::optional<QUuid> {
-        if (!old || !renamed.contains(*old)) return std::nullopt;
-        return renamed.value(*old);
-    };
-    copy.homeID = relinked(source.homeID);
-    if (copy.cues)
-        for (Cue& cue : *copy.cues) {
-            cue.id = QUuid::createUuid();
-            cue.clipID = relinked(cue.clipID);
-        }
-    return copy;
-}
-
 }  // namespace
 
 void Desk::installCopy(const Project& source) {
     if (isDrawing()) return;
-    const Project copy = freshCopy(source);
+    const Project copy = source.withFreshIds();
     library.modify([&](LibraryState& state) { state.projects.append(copy); });
     select(copy.id);
 }

@@ -1,5 +1,7 @@
 #include "library/Project.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,4 +127,26 @@ Project Project::makeTemplate() const {
         .safeInset = safeInset,
         .fallback = fallback,
     };
+}
+
+Project Project::withFreshIds() const {
+    Project copy = *this;
+    copy.id = QUuid::createUuid();
+    QHash<QUuid, QUuid> renamed;
+    for (Clip& clip : copy.clips) {
+        const QUuid fresh = QUuid::createUuid();
+        renamed.insert(clip.id, fresh);
+        clip.id = fresh;
+    }
+    const auto relinked = [&](const std::optional<QUuid>& old) -> std::optional<QUuid> {
+        if (!old || !renamed.contains(*old)) return std::nullopt;
+        return renamed.value(*old);
+    };
+    copy.homeID = relinked(homeID);
+    if (copy.cues)
+        for (Cue& cue : *copy.cues) {
+            cue.id = QUuid::createUuid();
+            cue.clipID = relinked(cue.clipID);
+        }
+    return copy;
 }

@@ -50,6 +50,10 @@ struct Project {
     // A new project for the next wedding: the running order's shape and the
     // settings, no material, and of the raffle only its look.
     Project makeTemplate() const;
+    // This project under fresh ids for itself, its clips and cues; the home
+    // clip and the cues' clips point into the copy (none where they pointed
+    // at no clip of it). Clips and cues keep their order.
+    Project withFreshIds() const;
 
     Json toJson() const;
     static Project fromJson(const Json& json);

@@ -172,15 +172,10 @@ Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
         if (!file || !isInside(*file, *root) || !isReadableFile(*file)) throw ShowError(missingBackground);
         result.raffle->background = QUrl::fromLocalFile(displayPath(*file));
     }
-    result.id = QUuid::createUuid();
-    result.homeID = std::nullopt;
-
-    QHash<QUuid, QUuid> newIds;
-    for (Clip& clip : result.clips) {
-        const Clip before = clip;
-        clip.id = QUuid::createUuid();
-        newIds.insert(before.id, clip.id);
-        if (stored.homeID == before.id) result.homeID = clip.id;
+    result = result.withFreshIds();
+    for (qsizetype index = 0; index < result.clips.size(); ++index) {
+        const Clip& before = stored.clips[index];
+        Clip& clip = result.clips[index];
         if (before.placeholder.value_or(false)) continue;
         if (before.url.isLocalFile()) {
             const std::optional<std::string> file = packedFile(before, *root);
@@ -192,12 +187,5 @@ Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
         }
         if (!acceptedAddress(before)) throw ShowError(invalidAddress);
     }
-
-    if (result.cues)
-        for (Cue& cue : *result.cues) {
-            cue.id = QUuid::createUuid();
-            if (cue.clipID)
-                cue.clipID = newIds.contains(*cue.clipID) ? std::optional(newIds.value(*cue.clipID)) : std::nullopt;
-        }
     return result;
 }
