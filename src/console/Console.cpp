@@ -15,6 +15,7 @@
 #include "console/StatusRow.h"
 #include "console/TakeBar.h"
 #include "console/TransportBar.h"
+#include "console/WebCheck.h"
 #include "controller/Desk.h"
 #include "controller/DeskRemote.h"
 #include "kit/Divider.h"
@@ -260,6 +261,7 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
     if (kind == QStringLiteral("showChecks"))
         return new ShowChecks(
             desk_, [this](const Clip& clip) { checkAction(clip); }, this);
+    if (kind == QStringLiteral("webCheck")) return new WebCheck(desk_, *desk_.inspection.get(), this);
     if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
     if (kind == QStringLiteral("venuePanel")) {
         const Project& project = desk_.project();

@@ -1,6 +1,5 @@
 #include "console/GuestMonitor.h"
 
-#include "console/AwaitedOperations.h"
 #include "console/Console.h"
 #include "console/MonitorFrame.h"
 #include "controller/Desk.h"
@@ -147,7 +146,7 @@ void GuestMonitor::confirmGuestPage() {
         return;
     }
     QObject* page = desk_.guestPage.get() ? desk_.guestPage.get().data() : desk_.webPages.page(*live);
-    if (page && awaited::ready(desk_.webPages, page)) {
+    if (page && desk_.webPages.ready(page)) {
         desk_.webAllowed = true;
         desk_.startMonitor();
     } else {

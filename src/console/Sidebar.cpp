@@ -8,6 +8,9 @@
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 #include "library/Kind.h"
+#include "web/WebAudience.h"
+#include "web/WebPagePool.h"
+#include "web/WebSurface.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,23 +138,29 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     });
     stack->addWidget(raffle_);
 
-    // The guest's web page is mirrored here once the web pages are built; until
-    // then the place shows that a page is up and what it is.
+    // What the guests see of the live web clip's pop-up: the mirror while the
+    // guest screen is open, else the page itself. Only to look at.
     previewCaption_ = new QLabel(QStringLiteral("宾客画面"), this);
     previewCaption_->setObjectName(QStringLiteral("guestPreviewCaption"));
     previewCaption_->setFont(Theme::font(Theme::TextStyle::caption));
     previewCaption_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::accent())));
-    preview_ = new QLabel(this);
-    preview_->setObjectName(QStringLiteral("guestPreviewPlaceholder"));
-    preview_->setAlignment(Qt::AlignCenter);
-    preview_->setTextFormat(Qt::PlainText);
-    preview_->setWordWrap(true);
-    preview_->setMaximumHeight(105);
-    preview_->setMinimumHeight(60);
-    preview_->setStyleSheet(QStringLiteral("background:black;color:%1;").arg(Theme::css(Theme::secondaryText())));
+    preview_ = new QWidget(this);
+    preview_->setObjectName(QStringLiteral("guestPreview"));
+    Theme::paintSurface(preview_, Qt::black);
     preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* previewLayer = new QVBoxLayout(preview_);
+    previewLayer->setContentsMargins(0, 0, 0, 0);
+    previewMirror_ = new WebAudience(desk_.webFeed, preview_);
+    previewMirror_->setObjectName(QStringLiteral("guestPreviewMirror"));
+    previewMirror_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    previewPage_ = new WebSurface(preview_);
+    previewPage_->setObjectName(QStringLiteral("guestPreviewPage"));
+    previewPage_->setInteractive(false);
+    previewPage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    previewLayer->addWidget(previewMirror_);
+    previewLayer->addWidget(previewPage_);
     stack->addWidget(previewCaption_);
-    stack->addWidget(preview_);
+    stack->addWidget(preview_, 0, Qt::AlignHCenter);
 
     stack->addWidget(new Divider(Qt::Horizontal, this));
     QLabel* homeCaption = caption(QStringLiteral("项目主画面"), this);
@@ -216,12 +227,24 @@ void Sidebar::refresh() {
     const bool previewing = desk_.guestPage.get() && !desk_.operatingGuest && live && live->shelf() == Shelf::web;
     previewCaption_->setVisible(previewing);
     preview_->setVisible(previewing);
-    if (previewing)
-        preview_->setText((desk_.activeScreen.get() ? QStringLiteral("大屏网页 · ") : QStringLiteral("网页 · ")) +
-                          live->title());
+    refreshPreview(previewing);
 
     const std::optional<Clip> home = project.home();
     home_->setText(home ? home->title() : QStringLiteral("尚未设置"));
+}
+
+void Sidebar::refreshPreview(bool previewing) {
+    const bool mirrored = previewing && desk_.activeScreen.get();
+    previewMirror_->setVisible(mirrored);
+    previewPage_->setVisible(previewing && !mirrored);
+    // The page goes back to the pool as soon as this place stops showing it.
+    const QSizeF viewport = desk_.webViewport();
+    previewPage_->showPage(previewing && !mirrored ? WebPagePool::view(desk_.guestPage->data()) : nullptr, viewport);
+    if (!previewing) return;
+    const double aspect = viewport.width() / std::max(1.0, viewport.height());
+    QSize box(previewWidth, int(previewWidth / aspect));
+    if (box.height() > maxPreviewHeight) box = QSize(int(maxPreviewHeight * aspect), maxPreviewHeight);
+    preview_->setFixedSize(box);
 }
 
 void Sidebar::fillHomeMenu() {

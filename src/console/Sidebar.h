@@ -11,6 +11,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class WebAudience;
+class WebSurface;
 
 // The console's left column: the running order, the eight shelves with their
 // counts, the raffle page, a preview of the guest's web page while one is
@@ -23,6 +25,10 @@ class Sidebar final : public QWidget {
 
   private:
     void fillHomeMenu();
+    void refreshPreview(bool previewing);
+
+    static constexpr int maxPreviewHeight = 105;
+    static constexpr int previewWidth = 146;  // the column's 174 points less the padding
 
     Console& console_;
     Desk& desk_;
@@ -31,7 +37,9 @@ class Sidebar final : public QWidget {
     QHash<Shelf, QPushButton*> rows_;
     QPushButton* raffle_;
     QLabel* previewCaption_;
-    QLabel* preview_;
+    QWidget* preview_;
+    WebAudience* previewMirror_;
+    WebSurface* previewPage_;
     QLabel* home_;
     QToolButton* homeButton_;
     QMenu* homeMenu_;

@@ -5,6 +5,7 @@
 #include "console/MovieTransport.h"
 #include "console/Scrubber.h"
 #include "console/TransportKey.h"
+#include "console/WebControls.h"
 #include "controller/Desk.h"
 #include "controller/EditRules.h"
 #include "kit/ActionLabel.h"
@@ -88,7 +89,7 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     row->addWidget(albumKeys_);
 
     slideButtons_ = new Placeholder(QStringLiteral("slideButtons"), QStringLiteral("幻灯片控制"), this);
-    webControls_ = new Placeholder(QStringLiteral("webControls"), QStringLiteral("网页操作栏"), this);
+    webControls_ = new WebControls(desk_, console_.remote(), this);
     movie_ = new MovieTransport(desk_, this);
     row->addWidget(slideButtons_);
     row->addWidget(webControls_);
@@ -161,6 +162,7 @@ void TransportBar::refresh() {
                               desk_.paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"));
     slideButtons_->setVisible(slides);
     webControls_->setVisible(web);
+    if (web) webControls_->refresh(*live);
     movie_->setVisible(movie);
     if (movie) movie_->refresh(console_.standbyClip());
 

@@ -17,6 +17,7 @@ class QPushButton;
 class QToolButton;
 class Scrubber;
 class TransportKey;
+class WebControls;
 
 // The console's footer: what the guest screen is doing and the controls for
 // the item on air; while a video is live a second row with its progress and
@@ -39,7 +40,7 @@ class TransportBar final : public QWidget {
     QWidget* albumKeys_;
     TransportKey* albumToggle_;
     QWidget* slideButtons_;
-    QWidget* webControls_;
+    WebControls* webControls_;
     MovieTransport* movie_;
     QPushButton* nextSegment_;
     QToolButton* endMenuButton_;

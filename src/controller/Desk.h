@@ -375,7 +375,12 @@ class Desk final : public QObject {
     QObject* controlWeb(const Clip& clip);
     void startMonitor();
     void hideWeb(const QString& sentence);
+    // Turns the live page's sound on or off; on only while the page is confirmed for the guests.
     void changeWebSound(bool on);
+    // The console operates the guest page (true) or the clip's own page.
+    void selectWebControl(bool guest);
+    // Stores the live web clip's page zoom and zooms its main and guest pages.
+    void setWebZoom(double zoom);
 
     // --- Guest window and screen choice (DeskProjection.cpp) ---------------------
     // Ends the picked display's mirroring, waits for it to stand alone as a

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Target;
+
 // What the controller needs of the phone remote, which it creates on first use.
 class DeskRemote {
   public:
@@ -12,4 +14,6 @@ class DeskRemote {
     virtual void revokeWeb() = 0;
     // The phone has a web page session open on this machine.
     virtual bool hasWebSession() const = 0;
+    // The target is the web page the phone asked to preview.
+    virtual bool isPhonePreview(const Target& target) const = 0;
 };

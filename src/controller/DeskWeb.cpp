@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 void Desk::installWebCallbacks() {
     QPointer<Desk> self(this);
     webPages.navigation = [self](const QUuid& clip, QObject* view) {
@@ -72,6 +74,31 @@ void Desk::hideWeb(const QString& sentence) {
 void Desk::changeWebSound(bool on) {
     const std::optional<Clip> clip = live();
     if (!clip || clip->shelf() != Shelf::web) return;
+    // A withdrawn page stays loaded for the console: its sound would reach the
+    // hall while the guests see black.
+    if (on && !webAllowed) return;
     webMuted = !on;
     webPages.resume(clip->id, on);
+}
+
+void Desk::selectWebControl(bool guest) {
+    if (!guestPage->data() || operatingGuest == guest) return;
+    phoneRemote().revokeWeb();
+    operatingGuest = guest;
+    startMonitor();
+}
+
+void Desk::setWebZoom(double zoom) {
+    const std::optional<Project> owner = liveProject();
+    const std::optional<Clip> shown = live();
+    if (!owner || !shown || shown->shelf() != Shelf::web) return;
+    // The stored clip, not the live view of it: the cue's end mode stays the cue's.
+    const auto stored = std::find_if(owner->clips.begin(), owner->clips.end(),
+                                     [&](const Clip& clip) { return clip.id == shown->id; });
+    if (stored == owner->clips.end()) return;
+    Clip changed = *stored;
+    changed.webZoom = zoom;
+    webPages.zoom(webPages.page(changed), zoom);
+    if (QObject* guest = webPages.guest(changed.id)) webPages.zoom(guest, zoom);
+    update(changed, owner->id);
 }

@@ -50,6 +50,8 @@ class WebPages {
     virtual void cancelWait() = 0;
     // Closes the clip's last pop-up as if it had closed its own window.
     virtual void closeGuest(const QUuid& clip) = 0;
+    // Sets the view's page zoom (1: none).
+    virtual void zoom(QObject* view, double factor) = 0;
     virtual void resume(const QUuid& clip, bool sound) = 0;
     virtual void suspend(const std::optional<QUuid>& clip) = 0;
     virtual void drop(const QUuid& clip) = 0;

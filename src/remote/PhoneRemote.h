@@ -146,6 +146,7 @@ class PhoneRemote final : public QObject, public DeskRemote {
     bool webSession() const { return online && webEnabled && wantsWebClient; }
     bool hasWebSession() const override { return webSession(); }
     void revokeWeb() override;
+    bool isPhonePreview(const Target& target) const override { return remoteSheet && *remoteSheet == target.id; }
     void setWebEnabled(bool on);
     std::optional<Target> preview() const;
     bool needsWebTake() const;

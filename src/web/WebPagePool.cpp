@@ -281,6 +281,10 @@ void WebPagePool::closeGuest(const QUuid& clip) {
     if (QWebEngineView* last = view(guest(clip))) closed(last);
 }
 
+void WebPagePool::zoom(QObject* page, double factor) {
+    if (QWebEngineView* shown = view(page)) shown->setZoomFactor(pageZoom(factor));
+}
+
 void WebPagePool::teardown(QWebEngineView* view) {
     loaded_.remove(view);
     limits_.erase(view);

@@ -47,6 +47,7 @@ class WebPagePool final : public QObject, public WebPages {
     void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override;
     void cancelWait() override;
     void closeGuest(const QUuid& clip) override;
+    void zoom(QObject* page, double factor) override;
     void resume(const QUuid& clip, bool sound) override;
     void suspend(const std::optional<QUuid>& clip) override;
     void drop(const QUuid& clip) override;

@@ -25,6 +25,7 @@ class FakePhoneRemote final : public DeskRemote {
     void stop(const QString& status) override { stops << status; }
     void revokeWeb() override { ++revocations; }
     bool hasWebSession() const override { return webSession; }
+    bool isPhonePreview(const Target&) const override { return false; }
 
     QStringList stops;
     int revocations = 0;
@@ -47,6 +48,7 @@ class FakeWebPages final : public WebPages {
         return false;
     }
     void closeGuest(const QUuid& clip) override { closedGuests << clip; }
+    void zoom(QObject* view, double factor) override { zooms << qMakePair(view, factor); }
     void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override {
         page(clip);
         if (loaded.contains(clip.id)) {
@@ -81,6 +83,7 @@ class FakeWebPages final : public WebPages {
     QList<QPair<QUuid, bool>> resumed;
     QList<QUuid> suspended;
     QList<QUuid> closedGuests;
+    QList<QPair<QObject*, double>> zooms;
 };
 
 class FakeWebFeed final : public WebFeed {
