@@ -60,7 +60,7 @@ WebControls::WebControls(Desk& desk, PhoneRemote* remote, QWidget* parent) : QWi
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(7);
 
-    media_ = textButton(QStringLiteral("webMedia"), QStringLiteral("启用媒体"), this);
+    media_ = textButton(QStringLiteral("webSound"), QStringLiteral("启用媒体"), this);
     media_->setToolTip(QStringLiteral("允许或暂停当前宾客网页的音视频"));
     connect(media_, &QPushButton::clicked, this, [this] { desk_.changeWebSound(desk_.webMuted); });
     row->addWidget(media_);
