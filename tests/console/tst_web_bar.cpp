@@ -1,5 +1,6 @@
 #include "console/WebConsoleRig.h"
 #include "web/MediaGate.h"
+#include "web/WebSurface.h"
 #include "web/WebTestMain.h"
 
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ class WebBarTest final : public QObject {
     void selectWebControl();
     void setWebZoom();
     void soundOnlyWhileConfirmed();
+    void sidebarPreview();
 };
 
 void WebBarTest::barItems_data() {
@@ -245,6 +247,43 @@ void WebBarTest::soundOnlyWhileConfirmed() {
     desk.changeWebSound(false);
     QVERIFY(desk.webMuted);
     QVERIFY(MediaGate::isSuspended(*rig.mainPage(clip)->page()));
+}
+
+void WebBarTest::sidebarPreview() {
+    WebConsoleRig rig;
+    rig.server.serve("/green", filled("#00c000"));
+    rig.server.serve("/blue", filled("#0000ff"));
+    const Clip clip = rig.addPage("/green");
+    QVERIFY(rig.approve(clip));
+    rig.settle();
+    QVERIFY(!rig.shown("guestPreview"));
+
+    // A window the page opened, the console back on the page: the guests' window, not to be clicked.
+    QVERIFY(rig.openPopup(rig.mainPage(clip), clip, "/blue"));
+    rig.desk->selectWebControl(false);
+    rig.settle();
+    QVERIFY(rig.shown("guestPreviewCaption"));
+    QVERIFY(rig.shown("guestPreview"));
+    QVERIFY(rig.shown("guestPreviewPage"));
+    QVERIFY(!rig.shown("guestPreviewMirror"));
+    auto* page = rig.find<WebSurface>("guestPreviewPage");
+    QCOMPARE(page->page(), WebPagePool::view(rig.pool->guest(clip.id)));
+    QCOMPARE(page->viewport(), QSizeF(1440, 810));
+    QVERIFY(rig.find<QWidget>("guestPreview")->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(rig.find<QWidget>("guestPreview")->height() <= 105);
+    QCOMPARE(rig.find<QWidget>("guestPreview")->size(), QSize(146, 82));
+
+    // With a guest screen, its mirror; the page is left to the guest window.
+    rig.openGuestScreen();
+    rig.settle();
+    QVERIFY(rig.shown("guestPreviewMirror"));
+    QVERIFY(!rig.shown("guestPreviewPage"));
+    QVERIFY(!page->page());
+
+    // The console takes the window: the preview goes.
+    rig.desk->selectWebControl(true);
+    rig.settle();
+    QVERIFY(!rig.shown("guestPreview"));
 }
 
 WEB_TEST_MAIN(WebBarTest)

@@ -54,6 +54,7 @@ class WebCheckTest final : public QObject {
     void frontChangedBeforeClick();
     void confirmTakesThePage();
     void cancelLeavesPageSilent();
+    void refusedConfirmTellsWhy();
     void olderSheetLeavesNewerPreview();
 };
 
@@ -233,6 +234,26 @@ void WebCheckTest::cancelLeavesPageSilent() {
     QVERIFY(rig.pool->ready(rig.mainPage(clip)));
     QVERIFY(MediaGate::isSuspended(*rig.mainPage(clip)->page()));
     QVERIFY(!rig.pool->previewID);
+}
+
+void WebCheckTest::refusedConfirmTellsWhy() {
+    WebConsoleRig rig;
+    rig.server.serve("/green", filled("#00c000"));
+    const Clip clip = rig.addPage("/green");
+    WebCheck* check = inspect(rig, clip);
+    QVERIFY(check);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool->ready(rig.mainPage(clip)), 15000);
+    // A draw starts rolling while the operator checks the page.
+    rig.desk->raffleShow = RaffleShow{.project = rig.projectID(), .phase = RaffleShow::Phase::rolling};
+    QTest::mouseClick(confirmAfterTick(rig, check), Qt::LeftButton);
+
+    QVERIFY(!sheet(rig));
+    QCOMPARE(rig.desk->message.get(), QStringLiteral("正在开奖，请先停止并揭晓。仍可使用黑屏。"));
+    rig.settle();
+    QVERIFY(rig.shown("messageBanner"));
+    QVERIFY(!rig.desk->liveID.get());
+    QVERIFY(rig.pool->ready(rig.mainPage(clip)));
+    QVERIFY(MediaGate::isSuspended(*rig.mainPage(clip)->page()));
 }
 
 void WebCheckTest::olderSheetLeavesNewerPreview() {
