@@ -66,8 +66,8 @@ WebCheck::WebCheck(Desk& desk, Target target, QWidget* parent)
                 Qt::white);
     header->addWidget(title_);
     header->addStretch(1);
-    picker_ = new SegmentedPicker(QStringLiteral("webCheckPicker"), QStringLiteral("原网页"), QStringLiteral("大屏子页"),
-                                  true, 225, this);
+    picker_ = new SegmentedPicker(QStringLiteral("webCheckPicker"), QStringLiteral("原网页"),
+                                  QStringLiteral("大屏子页"), true, 225, this);
     picker_->setAccessibleName(QStringLiteral("操作"));
     connect(picker_, &SegmentedPicker::chosen, this, &WebCheck::setOriginal);
     header->addWidget(picker_);

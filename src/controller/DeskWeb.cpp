@@ -93,8 +93,8 @@ void Desk::setWebZoom(double zoom) {
     const std::optional<Clip> shown = live();
     if (!owner || !shown || shown->shelf() != Shelf::web) return;
     // The stored clip, not the live view of it: the cue's end mode stays the cue's.
-    const auto stored = std::find_if(owner->clips.begin(), owner->clips.end(),
-                                     [&](const Clip& clip) { return clip.id == shown->id; });
+    const auto stored =
+        std::find_if(owner->clips.begin(), owner->clips.end(), [&](const Clip& clip) { return clip.id == shown->id; });
     if (stored == owner->clips.end()) return;
     Clip changed = *stored;
     changed.webZoom = zoom;

@@ -87,7 +87,8 @@ void WebBarTest::barItems() {
 
     // Left to right as the operator reads it.
     QList<QWidget*> order;
-    for (const char* name : {"webSound", "webPagePicker", "closeGuestPage", "webSwitch", "webBack", "webReload", "webZoom"})
+    for (const char* name :
+         {"webSound", "webPagePicker", "closeGuestPage", "webSwitch", "webBack", "webReload", "webZoom"})
         order << rig.find<QWidget>(name);
     for (qsizetype i = 1; i < order.size(); ++i)
         QVERIFY2(order[i - 1]->x() < order[i]->x() || !order[i - 1]->isVisibleTo(rig.console.get()) ||

@@ -188,7 +188,8 @@ void WebScreenTest::checkConfirmWithdrawAndConfirmAgain() {
     // The page opens a window: withdrawn, black and silent, and sound cannot come back.
     QObject* main = desk.webPages.pageFor(clip.id);
     rig.script(main, QStringLiteral("window.open('%1')").arg(rig.server.url("/gold").toString()));
-    QTRY_COMPARE_WITH_TIMEOUT(desk.message.get(), std::optional(QStringLiteral("网页窗口已变更，请确认宾客页。")), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(desk.message.get(), std::optional(QStringLiteral("网页窗口已变更，请确认宾客页。")),
+                              15000);
     QVERIFY(rig.guestShows(Qt::black));
     QVERIFY(hallLoudness() < silence);
     QTRY_VERIFY(!rig.find<QAbstractButton>("webSound")->isEnabled());
