@@ -51,6 +51,7 @@ class WebCheckTest final : public QObject {
     void cutOpensCheck();
     void popupsSwitchTheSheet();
     void confirmWaitsForTheTick();
+    void failedPageReloads();
     void frontChangedBeforeClick();
     void confirmTakesThePage();
     void cancelLeavesPageSilent();
@@ -157,6 +158,25 @@ void WebCheckTest::confirmWaitsForTheTick() {
     QTRY_VERIFY_WITH_TIMEOUT(!rig.pool->ready(rig.mainPage(clip)), 15000);
     rig.clock.advance(WebCheck::confirmSeconds);
     QVERIFY(!confirm->isEnabled());
+}
+
+void WebCheckTest::failedPageReloads() {
+    WebConsoleRig rig;
+    rig.server.serve("/flaky", PageServer::Reply{.body = filled("#00c000"), .dropFirst = 1});
+    const Clip clip = rig.addPage("/flaky");
+    WebCheck* check = inspect(rig, clip);
+    QVERIFY(check);
+    // The first answer never comes: the load fails and cannot be confirmed.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.server.hits("/flaky") >= 1 && !rig.mainPage(clip)->page()->isLoading(), 15000);
+    QPushButton* confirm = confirmAfterTick(rig, check);
+    QVERIFY(!rig.pool->ready(rig.mainPage(clip)));
+    QVERIFY(!confirm->isEnabled());
+
+    // "重载" tries again.
+    QTest::mouseClick(part<QAbstractButton>(check, "webCheckReload"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool->ready(rig.mainPage(clip)), 15000);
+    rig.clock.advance(WebCheck::confirmSeconds);
+    QVERIFY(confirm->isEnabled());
 }
 
 void WebCheckTest::frontChangedBeforeClick() {
