@@ -148,6 +148,7 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     preview_->setObjectName(QStringLiteral("guestPreview"));
     Theme::paintSurface(preview_, Qt::black);
     preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    preview_->setFixedSize(previewWidth, previewWidth * 9 / 16);
     auto* previewLayer = new QVBoxLayout(preview_);
     previewLayer->setContentsMargins(0, 0, 0, 0);
     previewMirror_ = new WebAudience(desk_.webFeed, preview_);
