@@ -115,9 +115,10 @@ WebCheck::WebCheck(Desk& desk, Target target, QWidget* parent)
     pages.previewOriginal = false;
     pages.previewID = target_.clip.id;
     child_ = pages.guest(target_.clip.id);
-    pages.previewChanged = [this](QObject* view) {
-        child_ = view;
-        setOriginal(false);
+    pages.previewChanged = [self = QPointer(this)](QObject* view) {
+        if (!self) return;
+        self->child_ = view;
+        self->setOriginal(false);
     };
     connect(this, &QDialog::finished, this, &WebCheck::leave);
     refresh();
