@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controller/RaffleShow.h"
+#include "library/Project.h"
+#include "raffle/Framing.h"
+#include "raffle/Raffle.h"
+#include "raffle/RaffleTextPart.h"
+#include "raffle/RaffleTextStyle.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// What the look designer holds back from the project while the operator
+// edits: the drafts of a drag or a typing run, and what the local preview
+// shows. Nothing here is stored.
+struct LookDraft {
+    RaffleTextPart textPart = RaffleTextPart::title;
+    std::optional<RaffleTextStyle> draftStyle;  // the style of `textPart` during a drag
+    std::optional<Framing> transientFrame;      // the framing during a crop or zoom drag
+    std::optional<QString> draftTitle;          // the title being typed
+    RaffleShow::Phase previewPhase = RaffleShow::Phase::ready;
+    double previewTime = 0;  // on the controller's clock
+
+    bool operator==(const LookDraft&) const = default;
+};
+
+// The raffle's committed framing, or the default one.
+Framing frameSetting(const Raffle& raffle);
+
+// A layer's committed style, or the default style.
+RaffleTextStyle storedStyle(const Raffle& raffle, RaffleTextPart part);
+
+// The show the designer's preview and the enlarged canvas draw: the
+// project's standby look with `photo` and the drafts in place, in the
+// preview's phase with sample numbers from the roster.
+RaffleShow designShow(const Project& project, const QImage& photo, const LookDraft& draft);
+
+// The framing a new background photo gets: soft margins on, a portrait
+// photo shown whole, any other filling the picture.
+Framing framingFor(QSize photo);
+
+// The text colour of the layer lies too close to the background's
+// brightness under the show's preset.
+bool lowContrast(const RaffleShow& show, RaffleTextPart part);
+
+// A slider value as the controls write it: value x 100 rounded half away
+// from zero, then "%".
+QString percentText(double value);
+
+// The preview's phase once `part` is chosen, so the layer can be seen.
+RaffleShow::Phase phaseShowing(RaffleTextPart part, RaffleShow::Phase phase);
