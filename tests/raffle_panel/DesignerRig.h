@@ -1,0 +1,58 @@
+#pragma once
+
+#include "controller/RaffleRig.h"
+#include "raffle_panel/LookState.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+// A controller over fakes with a raffle, the look state a panel would hold,
+// and photos of a chosen shape written as files.
+struct DesignerRig {
+    RaffleRig raffle;
+    LookState look{raffle.desk()};
+    QTemporaryDir photos;
+
+    explicit DesignerRig(int tickets = 30, qint64 perRound = 3) : raffle(tickets, perRound) {}
+
+    Desk& desk() { return raffle.desk(); }
+    Raffle stored() { return desk().project().raffle.value_or(Raffle()); }
+    // Writes to disk so far (each store of the library syncs once).
+    int writes() { return raffle.rig->defaults.syncs; }
+
+    QUrl photo(const QString& name, QSize size, QColor colour = QColor(40, 120, 200)) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = photos.filePath(name);
+        image.save(path);
+        return QUrl::fromLocalFile(path);
+    }
+    QUrl junk(const QString& name) {
+        const QString path = photos.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("not a picture");
+        return QUrl::fromLocalFile(path);
+    }
+};
+
+// A mouse drag from `from` to `to` in `steps` moves, with the button held.
+inline void dragMouse(QWidget* widget, QPointF from, QPointF to, int steps = 4,
+                      const std::function<void(int)>& between = {}) {
+    auto send = [widget](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+        send(QEvent::MouseMove, from + (to - from) * (double(i) / steps), Qt::LeftButton);
+        if (between) between(i);
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
