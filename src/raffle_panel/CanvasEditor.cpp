@@ -2,14 +2,12 @@
 
 #include "controller/Desk.h"
 #include "kit/Theme.h"
-#include "raffle_panel/LookState.h"
+#include "raffle_panel/LookEdits.h"
+#include "raffle_panel/RafflePanel.h"
 #include "raffle_panel/TextLayerControls.h"
 #include "raffle_screen/RaffleScreen.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,38 +36,26 @@ class GuideFrame final : public QWidget {
 
 }  // namespace
 
-CanvasEditor::CanvasEditor(Desk& desk, LookState& look, QWidget* parent) : QWidget(parent), desk_(desk), look_(look) {
-    setObjectName(QStringLiteral("enlargedCanvas"));
+CanvasEditor::CanvasEditor(RafflePanel& panel, QWidget* parent) : RaffleStepView(parent), panel_(panel) {
+    setObjectName(QStringLiteral("canvasBody"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("画布编辑 · 拖动文字，靠近中心自动对齐"), this));
-    header->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("完成"), this);
-    done->setObjectName(QStringLiteral("canvasDone"));
-    done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &CanvasEditor::finished);
-    header->addWidget(done);
-    column->addLayout(header);
-
+    column->setContentsMargins(0, 0, 0, 0);
     stage_ = new QWidget(this);
     canvas_ = new RaffleScreen(
-        desk_.clock(), look_.designShow(), look_.draft().textPart,
-        [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { look_.moveLayer(part, style, done); },
+        panel_.desk().clock(), designShow(panel_), panel_.state().textPart,
+        [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { moveLayer(panel_, part, style, done); },
         stage_);
     canvas_->setObjectName(QStringLiteral("canvasScreen"));
     guide_ = new GuideFrame(stage_);
     column->addWidget(stage_, 0, Qt::AlignHCenter);
-    column->addWidget(new TextLayerControls(desk_, look_, this));
-
-    connect(&look_, &LookState::changed, this, &CanvasEditor::refresh);
-    connect(&desk_, &Desk::changed, this, &CanvasEditor::refresh, Qt::QueuedConnection);
+    controls_ = new TextLayerControls(panel_, this);
+    column->addWidget(controls_);
     refresh();
 }
 
 void CanvasEditor::refresh() {
     // The guest aspect within the sheet's width, never stretched.
-    const double aspect = desk_.outputAspect();
+    const double aspect = panel_.desk().outputAspect();
     const int room = 820 - 2 * 16;
     const double height = std::min<double>(maxHeight, room / aspect);
     const QSize size(int(std::lround(height * aspect)), int(std::lround(height)));
@@ -77,6 +63,7 @@ void CanvasEditor::refresh() {
     canvas_->setGeometry(QRect(QPoint(0, 0), size));
     guide_->setGeometry(QRect(QPoint(0, 0), size));
     guide_->raise();
-    canvas_->setSelectedPart(look_.draft().textPart);
-    canvas_->setShow(look_.designShow());
+    canvas_->setSelectedPart(panel_.state().textPart);
+    canvas_->setShow(designShow(panel_));
+    controls_->refresh();
 }

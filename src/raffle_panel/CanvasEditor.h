@@ -1,32 +1,27 @@
 #pragma once
 
-#include <QWidget>
+#include "raffle_panel/RaffleStepView.h"
 
-class Desk;
-class LookState;
-class QWidget;
+class RafflePanel;
 class RaffleScreen;
+class TextLayerControls;
 
-// The content of the "放大编辑" sheet: the design show at the guest aspect,
-// at most 350 points high, under a dashed guide frame at 90 %, with the
+// The enlarged canvas's content: the design show at the guest aspect, at
+// most 350 points high, under a dashed guide frame at 90 %, with the
 // text-layer box below. A layer dragged here is a draft until the drag ends.
-class CanvasEditor final : public QWidget {
+class CanvasEditor final : public RaffleStepView {
     Q_OBJECT
   public:
     static constexpr int maxHeight = 350;
 
-    CanvasEditor(Desk& desk, LookState& look, QWidget* parent = nullptr);
+    CanvasEditor(RafflePanel& panel, QWidget* parent = nullptr);
 
-  signals:
-    // "完成": the sheet closes.
-    void finished();
+    void refresh() override;
 
   private:
-    void refresh();
-
-    Desk& desk_;
-    LookState& look_;
+    RafflePanel& panel_;
     QWidget* stage_;
     RaffleScreen* canvas_;
     QWidget* guide_;
+    TextLayerControls* controls_;
 };

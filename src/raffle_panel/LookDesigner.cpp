@@ -7,8 +7,9 @@
 #include "library/OrientedPhoto.h"
 #include "media/MediaRevision.h"
 #include "raffle_panel/ColorWell.h"
-#include "raffle_panel/LookState.h"
+#include "raffle_panel/LookEdits.h"
 #include "raffle_panel/RaffleCropMap.h"
+#include "raffle_panel/RafflePanel.h"
 #include "raffle_panel/TextLayerControls.h"
 #include "raffle_screen/RaffleScreen.h"
 
@@ -27,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -106,27 +106,31 @@ QPushButton* segment(const QString& name, const QString& text, QButtonGroup* gro
     return button;
 }
 
-Raffle raffleOf(const Desk& desk) {
-    return desk.project().raffle.value_or(Raffle());
-}
-
 }  // namespace
 
-LookDesigner::LookDesigner(Desk& desk, LookState& look, QWidget* parent) : QWidget(parent), desk_(desk), look_(look) {
-    setObjectName(QStringLiteral("lookDesigner"));
+LookDesigner::LookDesigner(RafflePanel& panel, QWidget* parent)
+    : DesignStepView(parent), panel_(panel), desk_(panel.desk()) {
+    setObjectName(QStringLiteral("designStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(titleRow());
     column->addWidget(framingRow());
     column->addWidget(workArea());
-    textControls_ = new TextLayerControls(desk_, look_, this);
+    textControls_ = new TextLayerControls(panel_, this);
     column->addWidget(textControls_);
     column->addStretch(1);
-
-    connect(&look_, &LookState::changed, this, &LookDesigner::refresh);
-    connect(&desk_, &Desk::changed, this, &LookDesigner::scheduleRefresh);
     refresh();
+}
+
+LookDesigner::~LookDesigner() {
+    // The panel's state is gone by now: the field's focus leaving must not reach it.
+    title_->disconnect(this);
+}
+
+void LookDesigner::hideEvent(QHideEvent* event) {
+    commitTitle(panel_);
+    DesignStepView::hideEvent(event);
 }
 
 QWidget* LookDesigner::titleRow() {
@@ -135,17 +139,17 @@ QWidget* LookDesigner::titleRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(headline(QStringLiteral("抽奖名称"), row));
     title_ = new QLineEdit(row);
-    title_->setObjectName(QStringLiteral("raffleTitle"));
+    title_->setObjectName(QStringLiteral("raffleTitleField"));
     title_->setPlaceholderText(QStringLiteral("婚礼幸运抽奖"));
     // Stored when editing ends: a store writes the whole library, roster included.
-    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) { look_.setDraftTitle(text); });
-    connect(title_, &QLineEdit::editingFinished, this, [this] { look_.commitTitle(); });
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraftTitle(panel_, text); });
+    connect(title_, &QLineEdit::editingFinished, this, [this] { commitTitle(panel_); });
     layout->addWidget(title_, 1);
     palette_ = new QComboBox(row);
     palette_->setObjectName(QStringLiteral("palettePicker"));
     palette_->setAccessibleName(QStringLiteral("预设配色"));
     connect(palette_, &QComboBox::activated, this, [this](int index) {
-        const bool custom = raffleOf(desk_).defaultTextColor.has_value();
+        const bool custom = panel_.raffle().defaultTextColor.has_value();
         if (custom && index == 0) return refresh();  // "自定义" changes nothing
         desk_.setRafflePalette(allRaffleInks[std::size_t(index - (custom ? 1 : 0))], std::nullopt);
     });
@@ -153,7 +157,7 @@ QWidget* LookDesigner::titleRow() {
     defaultColor_ = new ColorWell(QStringLiteral("默认文字色"), row);
     defaultColor_->setObjectName(QStringLiteral("defaultColorWell"));
     connect(defaultColor_, &ColorWell::picked, this, [this](const RaffleRGB& color) {
-        desk_.setRafflePalette(raffleOf(desk_).ink.value_or(RaffleInk::honey), color);
+        desk_.setRafflePalette(panel_.raffle().ink.value_or(RaffleInk::honey), color);
     });
     layout->addWidget(defaultColor_);
     return row;
@@ -208,20 +212,20 @@ QWidget* LookDesigner::framingRow() {
     // Held, the slider moves a draft the canvases draw; released, the zoom is stored once.
     connect(zoom_, &QSlider::sliderPressed, this, [this] {
         zooming_ = true;
-        look_.setTransientFrame(frameSetting(raffleOf(desk_)));
+        setTransientFrame(panel_, panel_.frameSetting());
     });
     connect(zoom_, &QSlider::valueChanged, this, [this](int value) {
         const double zoom = double(value) / zoomScale;
-        if (!zooming_) return storeFraming([zoom](Framing& framing) { framing.zoom = zoom; });
-        Framing draft = look_.draft().transientFrame.value_or(frameSetting(raffleOf(desk_)));
+        if (!zooming_) return panel_.setFrameValue(&Framing::zoom, zoom);
+        Framing draft = panel_.state().transientFrame.value_or(panel_.frameSetting());
         draft.zoom = zoom;
-        look_.setTransientFrame(draft);
+        setTransientFrame(panel_, draft);
     });
     connect(zoom_, &QSlider::sliderReleased, this, [this] {
         zooming_ = false;
         const double zoom = double(zoom_->value()) / zoomScale;
-        storeFraming([zoom](Framing& framing) { framing.zoom = zoom; });
-        look_.setTransientFrame(std::nullopt);
+        panel_.setFrameValue(&Framing::zoom, zoom);
+        setTransientFrame(panel_, std::nullopt);
     });
     layout->addWidget(zoomControls_);
     layout->addStretch(1);
@@ -275,7 +279,6 @@ QWidget* LookDesigner::workArea() {
             raffle.background.reset();
             raffle.framing.reset();
         });
-        if (!raffleOf(desk_).background) look_.setPreview({});
     });
     remove->setObjectName(QStringLiteral("removeBackground"));
     backgroundMenu_->setMenu(menu);
@@ -301,9 +304,9 @@ QWidget* LookDesigner::workArea() {
     photoStack_->addWidget(pick_);
     cropMap_ = new RaffleCropMap(
         [this](const Framing& framing, bool done) {
-            if (!done) return look_.setTransientFrame(framing);
+            if (!done) return setTransientFrame(panel_, framing);
             desk_.updateRaffle([&](Raffle& raffle) { raffle.framing = framing; });
-            look_.setTransientFrame(std::nullopt);
+            setTransientFrame(panel_, std::nullopt);
         },
         photoBox_);
     cropMap_->setObjectName(QStringLiteral("cropMap"));
@@ -322,7 +325,8 @@ QWidget* LookDesigner::workArea() {
     auto* rightHeader = new QHBoxLayout;
     auto* enlarge = new QPushButton(QStringLiteral("放大编辑"), right);
     enlarge->setObjectName(QStringLiteral("enlargeCanvas"));
-    connect(enlarge, &QPushButton::clicked, this, &LookDesigner::enlarge);
+    connect(enlarge, &QPushButton::clicked, this,
+            [this] { panel_.change([](RafflePanelState& state) { state.fullscreenCanvas = true; }); });
     rightHeader->addWidget(enlarge);
     rightHeader->addStretch(1);
     auto* phaseBox = new QWidget(right);
@@ -341,7 +345,8 @@ QWidget* LookDesigner::workArea() {
         phases_->setId(button, int(phase));
         phaseLayout->addWidget(button);
     }
-    connect(phases_, &QButtonGroup::idClicked, this, [this](int id) { look_.setPreviewPhase(RaffleShow::Phase(id)); });
+    connect(phases_, &QButtonGroup::idClicked, this,
+            [this](int id) { setPreviewPhase(panel_, RaffleShow::Phase(id)); });
     rightHeader->addWidget(phaseBox);
     auto* rightHeaderBox = new QWidget(right);
     rightHeaderBox->setFixedHeight(24);
@@ -350,8 +355,8 @@ QWidget* LookDesigner::workArea() {
     rightLayout->addWidget(rightHeaderBox);
 
     preview_ = new RaffleScreen(
-        desk_.clock(), look_.designShow(), look_.draft().textPart,
-        [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { look_.moveLayer(part, style, done); },
+        desk_.clock(), designShow(panel_), panel_.state().textPart,
+        [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { moveLayer(panel_, part, style, done); },
         right);
     preview_->setObjectName(QStringLiteral("designPreview"));
     rightLayout->addWidget(preview_, 0, Qt::AlignHCenter);
@@ -394,20 +399,30 @@ void LookDesigner::setBackground(const QUrl& url) {
     }
     const int token = ++backgroundToken_;
     const QUuid project = desk_.project().id;
+    struct Decoded {
+        std::optional<QString> revision;
+        QImage photo;
+        QImage copy;
+    };
     QtConcurrent::run([url] {
-        return std::pair(mediaRevision(url), orientedPhoto(url));
-    }).then(this, [this, token, project, url](const std::pair<std::optional<QString>, QImage>& decoded) {
+        QImage photo = orientedPhoto(url);
+        QImage copy = designCopy(photo);
+        return Decoded{mediaRevision(url), std::move(photo), std::move(copy)};
+    }).then(this, [this, token, project, url](const Decoded& decoded) {
         // A late answer never lands in another project, nor during this one's roll.
         if (token != backgroundToken_ || desk_.project().id != project || desk_.isDrawing()) return;
-        const QImage& photo = decoded.second;
-        if (photo.isNull()) {
+        if (decoded.photo.isNull()) {
             desk_.message = unreadablePhoto;
             return;
         }
-        if (decoded.first) keepRaffleBackground(*decoded.first, photo);
-        look_.setTransientFrame(std::nullopt);
-        look_.setPreview(photo);
-        const Framing framing = framingFor(photo.size());
+        // The guest screen's cut then finds the photo decoded.
+        if (decoded.revision) keepRaffleBackground(*decoded.revision, decoded.photo);
+        panel_.change([&](RafflePanelState& state) {
+            state.transientFrame.reset();
+            state.preview = decoded.photo;
+            state.designPhoto = decoded.copy;
+        });
+        const Framing framing = framingFor(decoded.photo.size());
         desk_.updateRaffle([&](Raffle& raffle) {
             raffle.background = url;
             raffle.framing = framing;
@@ -421,27 +436,18 @@ void LookDesigner::chooseFraming(bool fit) {
         framing.softMargins = true;
         framing.fit = fit;
     });
-    look_.setTransientFrame(std::nullopt);
+    setTransientFrame(panel_, std::nullopt);
 }
 
 void LookDesigner::storeFraming(const std::function<void(Framing&)>& change) {
-    Framing framing = frameSetting(raffleOf(desk_));
+    Framing framing = panel_.frameSetting();
     change(framing);
     desk_.updateRaffle([&](Raffle& raffle) { raffle.framing = framing; });
 }
 
-void LookDesigner::scheduleRefresh() {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
-}
-
 void LookDesigner::refresh() {
-    const Raffle raffle = raffleOf(desk_);
-    const LookDraft& draft = look_.draft();
+    const Raffle raffle = panel_.raffle();
+    const RafflePanelState& draft = panel_.state();
     if (!draft.draftTitle && title_->text() != raffle.title) title_->setText(raffle.title);
 
     const bool custom = raffle.defaultTextColor.has_value();
@@ -458,8 +464,8 @@ void LookDesigner::refresh() {
     }
     defaultColor_->setColor(raffle.defaultTextColor.value_or(inkColor(ink)));
 
-    const bool photo = !look_.preview().isNull();
-    const Framing setting = frameSetting(raffle);
+    const bool photo = !panel_.state().preview.isNull();
+    const Framing setting = panel_.frameSetting();
     const bool whole = setting.fit && setting.zoom <= wholeZoom;
     framing_->setVisible(photo);
     fill_->setChecked(!whole);
@@ -478,7 +484,7 @@ void LookDesigner::refresh() {
     photoBox_->setFixedHeight(height_);
     photoStack_->setCurrentWidget(photo ? static_cast<QWidget*>(cropMap_) : pick_);
     pick_->setText(raffle.background ? QStringLiteral("重新选择图片") : QStringLiteral("拖入或选择图片"));
-    cropMap_->setImage(look_.designPhoto());
+    cropMap_->setImage(panel_.state().designPhoto);
     cropMap_->setAspect(desk_.outputAspect());
     cropMap_->setFrames(setting, draft.transientFrame.value_or(setting));
     cropHint_->setVisible(photo);
@@ -487,5 +493,6 @@ void LookDesigner::refresh() {
     if (QAbstractButton* phase = phases_->button(int(draft.previewPhase))) phase->setChecked(true);
     preview_->setFixedSize(int(std::lround(height_ * desk_.outputAspect())), height_);
     preview_->setSelectedPart(draft.textPart);
-    preview_->setShow(look_.designShow());
+    preview_->setShow(designShow(panel_));
+    textControls_->refresh();
 }

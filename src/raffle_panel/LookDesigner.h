@@ -1,15 +1,15 @@
 #pragma once
 
 #include "raffle/Framing.h"
+#include "raffle_panel/RaffleStepView.h"
 
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
 class ColorWell;
 class Desk;
-class LookState;
+class RafflePanel;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -30,13 +30,15 @@ class TextLayerControls;
 // dragged, with the text-layer box below. Edits go to the project through
 // the controller; a drag, the zoom slider and the typed title are drafts
 // until they end, so each gesture stores once.
-class LookDesigner final : public QWidget {
+class LookDesigner final : public DesignStepView {
     Q_OBJECT
   public:
-    LookDesigner(Desk& desk, LookState& look, QWidget* parent = nullptr);
+    LookDesigner(RafflePanel& panel, QWidget* parent = nullptr);
+    ~LookDesigner() override;
 
     // The height of the photo box and the preview, in points.
-    void setDesignHeight(int height);
+    void setDesignHeight(int height) override;
+    void refresh() override;
 
     // The open panel for an image; a confirmed file becomes the background.
     void pickerBackground();
@@ -44,9 +46,9 @@ class LookDesigner final : public QWidget {
     // its shape asks for, while the project is the same and no round rolls.
     void setBackground(const QUrl& url);
 
-  signals:
-    // "放大编辑": the panel opens its enlarged canvas.
-    void enlarge();
+  protected:
+    // The panel going out of sight ends the typing: the title is stored.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QWidget* titleRow();
@@ -54,13 +56,10 @@ class LookDesigner final : public QWidget {
     QWidget* workArea();
     void chooseFraming(bool fit);
     void storeFraming(const std::function<void(Framing&)>& change);
-    void scheduleRefresh();
-    void refresh();
 
+    RafflePanel& panel_;
     Desk& desk_;
-    LookState& look_;
     int height_ = 191;
-    bool refreshQueued_ = false;
     int backgroundToken_ = 0;  // the latest decode; earlier answers are dropped
     bool zooming_ = false;     // the zoom slider is held
 

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-Framing frameSetting(const Raffle& raffle) {
-    return raffle.framing.value_or(Framing());
-}
-
 RaffleTextStyle storedStyle(const Raffle& raffle, RaffleTextPart part) {
     if (!raffle.textStyles) return RaffleTextStyle();
     const auto entry = raffle.textStyles->find(rawValue(part));
     return entry == raffle.textStyles->end() ? RaffleTextStyle() : entry->second;
+}
+
+QImage designCopy(const QImage& photo) {
+    if (photo.isNull()) return {};
+    const QSize target = photo.size().scaled(designCover, Qt::KeepAspectRatioByExpanding);
+    if (target.width() >= photo.width()) return photo;
+    // A fast halving first keeps the smooth pass short on a 24 MP photo.
+    const QImage coarse = photo.width() > 2 * target.width()
+                              ? photo.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              : photo;
+    return coarse.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 RaffleShow designShow(const Project& project, const QImage& photo, const LookDraft& draft) {
@@ -22,7 +29,7 @@ RaffleShow designShow(const Project& project, const QImage& photo, const LookDra
         show.title = typed.screenTitle();
     }
     show.image = photo;
-    show.framing = draft.transientFrame.value_or(frameSetting(raffle));
+    show.framing = draft.transientFrame.value_or(raffle.framing.value_or(Framing()));
     if (draft.draftStyle) show.textStyles[rawValue(draft.textPart)] = *draft.draftStyle;
     show.phase = draft.previewPhase;
     show.time = draft.previewTime;

@@ -26,11 +26,15 @@ struct LookDraft {
     bool operator==(const LookDraft&) const = default;
 };
 
-// The raffle's committed framing, or the default one.
-Framing frameSetting(const Raffle& raffle);
-
 // A layer's committed style, or the default style.
 RaffleTextStyle storedStyle(const Raffle& raffle, RaffleTextPart part);
+
+// The design canvases draw the photo from one copy that covers twice the
+// largest of them (622 x 350), so a zoomed photo stays sharp on the enlarged
+// canvas and a drag lays out a small copy, never the original.
+inline constexpr QSize designCover{1244, 700};
+// That copy of a decoded photo; made off the GUI thread with the decode.
+QImage designCopy(const QImage& photo);
 
 // The show the designer's preview and the enlarged canvas draw: the
 // project's standby look with `photo` and the drafts in place, in the

@@ -1,11 +1,11 @@
 #include "raffle_panel/TextLayerControls.h"
 
-#include "controller/Desk.h"
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
 #include "raffle_panel/ColorWell.h"
+#include "raffle_panel/LookEdits.h"
 #include "raffle_panel/LookRules.h"
-#include "raffle_panel/LookState.h"
+#include "raffle_panel/RafflePanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,8 +28,7 @@ int steps(double value) {
 
 }  // namespace
 
-TextLayerControls::TextLayerControls(Desk& desk, LookState& look, QWidget* parent)
-    : QWidget(parent), desk_(desk), look_(look) {
+TextLayerControls::TextLayerControls(RafflePanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
     setObjectName(QStringLiteral("textControls"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -41,30 +40,30 @@ TextLayerControls::TextLayerControls(Desk& desk, LookState& look, QWidget* paren
     picker_->setAccessibleName(QStringLiteral("调整文字"));
     for (RaffleTextPart part : allRaffleTextParts) picker_->addItem(label(part));
     connect(picker_, &QComboBox::activated, this,
-            [this](int index) { look_.setTextPart(allRaffleTextParts[std::size_t(index)]); });
+            [this](int index) { chooseTextPart(panel_, allRaffleTextParts[std::size_t(index)]); });
     header->addWidget(picker_);
     header->addStretch(1);
     color_ = new ColorWell(QStringLiteral("选中文字色"), this);
     color_->setObjectName(QStringLiteral("textColorWell"));
     connect(color_, &ColorWell::picked, this, [this](const RaffleRGB& rgb) {
-        RaffleTextStyle style = look_.currentStyle();
+        RaffleTextStyle style = currentStyle(panel_);
         style.color = rgb;
-        look_.commitStyle(style);
+        commitStyle(panel_, style);
     });
     header->addWidget(color_);
     followDefault_ = new QPushButton(QStringLiteral("跟随默认色"), this);
     followDefault_->setObjectName(QStringLiteral("followDefaultColor"));
     connect(followDefault_, &QPushButton::clicked, this, [this] {
-        RaffleTextStyle style = look_.currentStyle();
+        RaffleTextStyle style = currentStyle(panel_);
         style.color.reset();
-        look_.commitStyle(style);
+        commitStyle(panel_, style);
     });
     header->addWidget(followDefault_);
     auto* reset = new QPushButton(QStringLiteral("恢复此项默认"), this);
     reset->setObjectName(QStringLiteral("resetTextStyle"));
     connect(reset, &QPushButton::clicked, this, [this] {
-        look_.setDraftStyle(std::nullopt);
-        look_.commitStyle(RaffleTextStyle());
+        setDraftStyle(panel_, std::nullopt);
+        commitStyle(panel_, RaffleTextStyle());
     });
     header->addWidget(reset);
     column->addLayout(header);
@@ -84,8 +83,6 @@ TextLayerControls::TextLayerControls(Desk& desk, LookState& look, QWidget* paren
     styleSlider(QStringLiteral("ySlider"), QStringLiteral("上下位置"), &RaffleTextStyle::y, -1, 1, 1, 1);
     column->addLayout(grid_);
 
-    connect(&look_, &LookState::changed, this, &TextLayerControls::refresh);
-    connect(&desk_, &Desk::changed, this, &TextLayerControls::refresh, Qt::QueuedConnection);
     refresh();
 }
 
@@ -115,37 +112,37 @@ void TextLayerControls::styleSlider(const QString& name, const QString& text, do
     rows_.push_back(entry);
 
     // Pressed: the drag's draft starts from the current style; released: one commit.
-    connect(slider, &QSlider::sliderPressed, this, [this] { look_.setDraftStyle(look_.currentStyle()); });
+    connect(slider, &QSlider::sliderPressed, this, [this] { setDraftStyle(panel_, currentStyle(panel_)); });
     connect(slider, &QSlider::valueChanged, this, [this, entry](int step) { slide(entry, step); });
     connect(slider, &QSlider::sliderReleased, this, [this] {
-        const std::optional<RaffleTextStyle> draft = look_.draft().draftStyle;
+        const std::optional<RaffleTextStyle> draft = panel_.state().draftStyle;
         if (!draft) return;
-        look_.commitStyle(*draft);
-        look_.setDraftStyle(std::nullopt);
+        commitStyle(panel_, *draft);
+        setDraftStyle(panel_, std::nullopt);
     });
 }
 
 void TextLayerControls::slide(const Row& row, int step) {
-    RaffleTextStyle style = look_.currentStyle();
+    RaffleTextStyle style = currentStyle(panel_);
     style.*row.field = step / 100.0;
-    if (look_.draft().draftStyle)
-        look_.setDraftStyle(style);
+    if (panel_.state().draftStyle)
+        setDraftStyle(panel_, style);
     else
-        look_.commitStyle(style);
+        commitStyle(panel_, style);
 }
 
 bool TextLayerControls::warns() const {
-    return look_.currentStyle().opacity < 0.5 || lowContrast(look_.designShow(), look_.draft().textPart);
+    return currentStyle(panel_).opacity < 0.5 || lowContrast(designShow(panel_), panel_.state().textPart);
 }
 
 void TextLayerControls::refresh() {
-    const RaffleTextPart part = look_.draft().textPart;
-    const RaffleTextStyle style = look_.currentStyle();
+    const RaffleTextPart part = panel_.state().textPart;
+    const RaffleTextStyle style = currentStyle(panel_);
     {
         const QSignalBlocker blocker(picker_);
         picker_->setCurrentIndex(int(part));
     }
-    const RaffleShow show = look_.designShow();
+    const RaffleShow show = designShow(panel_);
     color_->setColor(show.textColor(part));
     followDefault_->setVisible(style.color.has_value());
     warning_->setVisible(style.opacity < 0.5 || lowContrast(show, part));

@@ -4,9 +4,10 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class ColorWell;
-class Desk;
-class LookState;
+class RafflePanel;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -21,7 +22,10 @@ class SymbolText;
 class TextLayerControls final : public QWidget {
     Q_OBJECT
   public:
-    TextLayerControls(Desk& desk, LookState& look, QWidget* parent = nullptr);
+    TextLayerControls(RafflePanel& panel, QWidget* parent = nullptr);
+
+    // Re-reads the layer's style; the panel's step or sheet calls it.
+    void refresh();
 
     // The warning applies: the layer is faint or too close to the background's brightness.
     bool warns() const;
@@ -39,10 +43,8 @@ class TextLayerControls final : public QWidget {
     void styleSlider(const QString& name, const QString& label, double RaffleTextStyle::*field, double lower,
                      double upper, int row, int column);
     void slide(const Row& row, int step);
-    void refresh();
 
-    Desk& desk_;
-    LookState& look_;
+    RafflePanel& panel_;
     QComboBox* picker_;
     ColorWell* color_;
     QPushButton* followDefault_;

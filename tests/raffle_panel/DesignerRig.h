@@ -1,7 +1,8 @@
 #pragma once
 
 #include "controller/RaffleRig.h"
-#include "raffle_panel/LookState.h"
+#include "raffle_panel/LookEdits.h"
+#include "raffle_panel/RafflePanel.h"
 
 #include <QApplication>
 #include <QImage>
@@ -11,14 +12,20 @@
 
 #include <memory>
 
-// A controller over fakes with a raffle, the look state a panel would hold,
-// and photos of a chosen shape written as files.
+// A controller over fakes with a raffle, the real raffle panel on its first
+// step, and photos of a chosen shape written as files.
 struct DesignerRig {
     RaffleRig raffle;
-    LookState look{raffle.desk()};
+    RafflePanel panel{raffle.desk()};
     QTemporaryDir photos;
 
-    explicit DesignerRig(int tickets = 30, qint64 perRound = 3) : raffle(tickets, perRound) {}
+    explicit DesignerRig(int tickets = 30, qint64 perRound = 3) : raffle(tickets, perRound) {
+        panel.resize(1000, 900);
+        panel.show();
+        settle();
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+    const RafflePanelState& state() const { return panel.state(); }
 
     Desk& desk() { return raffle.desk(); }
     Raffle stored() { return desk().project().raffle.value_or(Raffle()); }

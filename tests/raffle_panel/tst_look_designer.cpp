@@ -22,13 +22,10 @@ namespace {
 
 struct Designer {
     DesignerRig rig;
-    LookDesigner designer{rig.desk(), rig.look};
+    LookDesigner& designer;
 
-    explicit Designer(int tickets = 30, qint64 perRound = 3) : rig(tickets, perRound) {
-        designer.resize(900, 700);
-        designer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&designer));
-    }
+    explicit Designer(int tickets = 30, qint64 perRound = 3)
+        : rig(tickets, perRound), designer(*rig.panel.findChild<LookDesigner*>(QStringLiteral("designStep"))) {}
     template <typename T>
     T* find(const QString& name) {
         T* child = designer.findChild<T*>(name);
@@ -36,11 +33,12 @@ struct Designer {
         return child;
     }
     bool shown(const QString& name) { return find<QWidget>(name)->isVisibleTo(&designer); }
-    void settle() { QCoreApplication::processEvents(); }
+    void settle() { DesignerRig::settle(); }
     // Installs a photo and waits for its decode.
     void install(const QUrl& url) {
         designer.setBackground(url);
         QTRY_VERIFY(rig.stored().background == url);
+        QTRY_VERIFY(!rig.state().preview.isNull());
         settle();
     }
     void storeFraming(const Framing& framing) {
@@ -161,7 +159,10 @@ void TestLookDesigner::cropDragStoresOnce() {
     const QPointF centre = origin + QPointF(800, 450) * scale;
     const int before = d.rig.writes();
     QList<double> drawn;
-    dragMouse(map, centre, centre + QPointF(400, 0) * scale, 4, [&](int) { drawn << d.previewShow().framing.x; });
+    dragMouse(map, centre, centre + QPointF(400, 0) * scale, 4, [&](int) {
+        d.settle();
+        drawn << d.previewShow().framing.x;
+    });
     d.settle();
     QCOMPARE(d.rig.writes() - before, 1);
     // The preview followed the draft move by move. The box spans half the
@@ -171,7 +172,7 @@ void TestLookDesigner::cropDragStoresOnce() {
              qPrintable(QStringLiteral("%1 %2").arg(drawn.first()).arg(drawn.last())));
     QVERIFY(std::abs(d.rig.stored().framing->x - 1) < 0.01);
     QCOMPARE(d.rig.stored().framing->y, 0.5);
-    QVERIFY(!d.rig.look.draft().transientFrame);
+    QVERIFY(!d.rig.state().transientFrame);
 
     // A photo seen whole reports nothing, not even at the end.
     d.storeFraming(framing(true, 1));
@@ -199,7 +200,7 @@ void TestLookDesigner::zoomDragStoresOnce() {
     d.settle();
     QCOMPARE(d.rig.writes() - before, 1);
     QCOMPARE(d.rig.stored().framing->zoom, 2.5);
-    QVERIFY(!d.rig.look.draft().transientFrame);
+    QVERIFY(!d.rig.state().transientFrame);
 }
 
 void TestLookDesigner::zoomKeyStepStoresAtOnce() {
@@ -278,7 +279,7 @@ void TestLookDesigner::applyingALookKeepsTitleAndPhoto() {
 
 void TestLookDesigner::titleIsStoredWhenEditingEnds() {
     Designer d(50000);
-    auto* title = d.find<QLineEdit>(QStringLiteral("raffleTitle"));
+    auto* title = d.find<QLineEdit>(QStringLiteral("raffleTitleField"));
     QCOMPARE(title->text(), QStringLiteral("婚礼幸运抽奖"));
     title->setFocus();
     title->selectAll();

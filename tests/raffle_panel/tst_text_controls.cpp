@@ -6,6 +6,7 @@
 #include "raffle_panel/CanvasEditor.h"
 #include "raffle_panel/ColorWell.h"
 #include "raffle_panel/DesignerRig.h"
+#include "raffle_panel/EnlargedCanvas.h"
 #include "raffle_panel/TextLayerControls.h"
 #include "raffle_screen/RaffleScreen.h"
 
@@ -19,18 +20,14 @@ namespace {
 
 struct Controls {
     DesignerRig rig;
-    TextLayerControls controls{rig.desk(), rig.look};
+    TextLayerControls& controls{*rig.panel.findChild<TextLayerControls*>(QStringLiteral("textControls"))};
 
-    Controls() {
-        controls.resize(700, 160);
-        controls.show();
-    }
     template <typename T>
     T* find(const QString& name) {
         return controls.findChild<T*>(name);
     }
     bool shown(const QString& name) { return find<QWidget>(name)->isVisibleTo(&controls); }
-    void settle() { QCoreApplication::processEvents(); }
+    void settle() { DesignerRig::settle(); }
     RaffleTextStyle stored(RaffleTextPart part) { return storedStyle(rig.stored(), part); }
     void choose(RaffleTextPart part) {
         auto* picker = find<QComboBox>(QStringLiteral("textPartPicker"));
@@ -66,7 +63,7 @@ void TestTextControls::sliderDragStoresOneStyle() {
     for (int step : {110, 130, 150}) {
         scale->setSliderPosition(step);
         c.settle();
-        QCOMPARE(c.rig.look.designShow().style(RaffleTextPart::title).scale, step / 100.0);
+        QCOMPARE(designShow(c.rig.panel).style(RaffleTextPart::title).scale, step / 100.0);
     }
     QCOMPARE(shown->text(), QStringLiteral("150%"));
     QCOMPARE(c.rig.writes(), before);
@@ -74,7 +71,7 @@ void TestTextControls::sliderDragStoresOneStyle() {
     c.settle();
     QCOMPARE(c.rig.writes() - before, 1);
     QCOMPARE(c.stored(RaffleTextPart::title).scale, 1.5);
-    QVERIFY(!c.rig.look.draft().draftStyle);
+    QVERIFY(!c.rig.state().draftStyle);
 }
 
 void TestTextControls::keyboardStepStoresAtOnce() {
@@ -117,10 +114,10 @@ void TestTextControls::resetDiscardsTheDraft() {
     moved.opacity = 0.3;
     moved.x = 0.2;
     c.rig.desk().setRaffleTextStyle(moved, RaffleTextPart::title);
-    c.rig.look.setDraftStyle(moved);
+    setDraftStyle(c.rig.panel, moved);
     c.find<QPushButton>(QStringLiteral("resetTextStyle"))->click();
     c.settle();
-    QVERIFY(!c.rig.look.draft().draftStyle);
+    QVERIFY(!c.rig.state().draftStyle);
     QCOMPARE(c.stored(RaffleTextPart::title), RaffleTextStyle());
 }
 
@@ -141,9 +138,9 @@ void TestTextControls::warning() {
     auto* opacitySlider = c.find<QSlider>(QStringLiteral("opacitySlider"));
     opacitySlider->setSliderDown(true);
     if (color) {
-        RaffleTextStyle style = c.rig.look.currentStyle();
+        RaffleTextStyle style = currentStyle(c.rig.panel);
         style.color = color;
-        c.rig.look.setDraftStyle(style);
+        setDraftStyle(c.rig.panel, style);
     }
     // The warning follows the draft while the slider is held.
     opacitySlider->setSliderPosition(int(std::lround(opacity * 100)));
@@ -168,50 +165,57 @@ void TestTextControls::remindersCanOnlyBeRaised() {
 
 void TestTextControls::phaseFollowsTheChosenLayer() {
     Controls c;
-    c.rig.look.setPreviewPhase(RaffleShow::Phase::rolling);
+    setPreviewPhase(c.rig.panel, RaffleShow::Phase::rolling);
     c.choose(RaffleTextPart::numbers);
-    QCOMPARE(c.rig.look.draft().previewPhase, RaffleShow::Phase::rolling);
+    QCOMPARE(c.rig.state().previewPhase, RaffleShow::Phase::rolling);
     c.choose(RaffleTextPart::reminders);
-    QCOMPARE(c.rig.look.draft().previewPhase, RaffleShow::Phase::result);
-    c.rig.look.setPreviewPhase(RaffleShow::Phase::ready);
+    QCOMPARE(c.rig.state().previewPhase, RaffleShow::Phase::result);
+    setPreviewPhase(c.rig.panel, RaffleShow::Phase::ready);
     c.choose(RaffleTextPart::caption);
-    QCOMPARE(c.rig.look.draft().previewPhase, RaffleShow::Phase::result);
+    QCOMPARE(c.rig.state().previewPhase, RaffleShow::Phase::result);
     c.choose(RaffleTextPart::title);
-    QCOMPARE(c.rig.look.draft().previewPhase, RaffleShow::Phase::result);
+    QCOMPARE(c.rig.state().previewPhase, RaffleShow::Phase::result);
 }
 
 void TestTextControls::enlargedCanvasStoresAtTheDragsEnd() {
     DesignerRig rig;
-    CanvasEditor editor(rig.desk(), rig.look);
-    editor.resize(820, 565);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    auto* canvas = editor.findChild<RaffleScreen*>(QStringLiteral("canvasScreen"));
+    rig.panel.findChild<QPushButton*>(QStringLiteral("enlargeCanvas"))->click();
+    QTRY_VERIFY(rig.panel.findChild<EnlargedCanvas*>(QStringLiteral("enlargedCanvas")));
+    auto* sheet = rig.panel.findChild<EnlargedCanvas*>(QStringLiteral("enlargedCanvas"));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    auto* canvas = sheet->findChild<RaffleScreen*>(QStringLiteral("canvasScreen"));
     // The guest aspect at most 350 high.
     QCOMPARE(canvas->size(), QSize(622, 350));
     canvas->grab();  // lays out the layers, as a paint does
-    rig.look.setTextPart(RaffleTextPart::award);
+    chooseTextPart(rig.panel, RaffleTextPart::award);
+    rig.settle();
     // Grab the title in its standby band and pull it down and right.
     const QPointF title(0.5 * canvas->width(), 0.445 * canvas->height());
     const int before = rig.writes();
     QList<double> drawn;
     dragMouse(canvas, title, title + QPointF(62.2, 30), 3, [&](int) {
-        QCoreApplication::processEvents();
+        rig.settle();
         drawn << canvas->show().style(RaffleTextPart::title).x;
         QCOMPARE(rig.writes(), before);
     });
-    QCOMPARE(rig.look.draft().textPart, RaffleTextPart::title);
+    rig.settle();
+    QCOMPARE(rig.state().textPart, RaffleTextPart::title);
     QCOMPARE(drawn.size(), 3);
     QVERIFY(drawn.last() > 0.09);
     QCOMPARE(rig.writes() - before, 1);
     const RaffleTextStyle stored = storedStyle(rig.stored(), RaffleTextPart::title);
     QVERIFY(std::abs(stored.x - 0.1) < 0.002);
     QVERIFY(stored.y > 0);
-    QVERIFY(!rig.look.draft().draftStyle);
+    QVERIFY(!rig.state().draftStyle);
+    // The designer's text-layer box followed the drag too.
+    auto* designer = rig.panel.findChild<QWidget*>(QStringLiteral("designStep"));
+    QCOMPARE(designer->findChild<QComboBox*>(QStringLiteral("textPartPicker"))->currentIndex(),
+             int(RaffleTextPart::title));
 
-    QSignalSpy finished(&editor, &CanvasEditor::finished);
-    editor.findChild<QPushButton*>(QStringLiteral("canvasDone"))->click();
-    QCOMPARE(finished.count(), 1);
+    sheet->findChild<QPushButton*>(QStringLiteral("canvasDone"))->click();
+    rig.settle();
+    QVERIFY(!rig.state().fullscreenCanvas);
+    QCOMPARE(storedStyle(rig.stored(), RaffleTextPart::title), stored);
 }
 
 QTEST_MAIN(TestTextControls)
