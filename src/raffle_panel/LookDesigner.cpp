@@ -41,13 +41,21 @@ constexpr double wholeZoom = 1.00001;
 // The zoom slider has no steps: it runs over thousandths.
 constexpr int zoomScale = 1000;
 
-// A rounded surface with an outline drawn inside its edge; files dropped on
-// it are handed on, always taken as copies.
+// A rounded surface with an outline drawn inside its edge: the accent at 2
+// points while files are held over it, else a hairline. Files dropped on it
+// are handed on, always taken as copies.
 class Surface final : public QWidget {
   public:
     Surface(QColor fill, double radius, QWidget* parent) : QWidget(parent), fill_(fill), radius_(radius) {}
 
     std::function<void(const QList<QUrl>&)> dropped;  // empty: no drop zone
+    std::function<void(bool)> hovering;               // files came over it or left it
+
+    void setOver(bool over) {
+        if (over == over_) return;
+        over_ = over;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -62,24 +70,21 @@ class Surface final : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (!dropped || !carriesFiles(*event->mimeData())) return event->ignore();
         acceptAsCopy(*event);
-        setOver(true);
+        if (hovering) hovering(true);
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
         if (dropped) acceptAsCopy(*event);
     }
-    void dragLeaveEvent(QDragLeaveEvent*) override { setOver(false); }
+    void dragLeaveEvent(QDragLeaveEvent*) override {
+        if (hovering) hovering(false);
+    }
     void dropEvent(QDropEvent* event) override {
         acceptAsCopy(*event);
-        setOver(false);
+        if (hovering) hovering(false);
         if (dropped) dropped(droppedURLs(*event->mimeData()));
     }
 
   private:
-    void setOver(bool over) {
-        over_ = over;
-        update();
-    }
-
     QColor fill_;
     double radius_;
     bool over_ = false;
@@ -246,7 +251,11 @@ QWidget* LookDesigner::framingRow() {
 
 QWidget* LookDesigner::workArea() {
     auto* area = new Surface(Theme::deskPanel(), 9, this);
+    workArea_ = area;
     area->setObjectName(QStringLiteral("workArea"));
+    area->hovering = [this](bool over) {
+        if (over != panel_.state().over) panel_.change([over](RafflePanelState& state) { state.over = over; });
+    };
     area->setAcceptDrops(true);
     area->dropped = [this](const QList<QUrl>& urls) {
         if (urls.isEmpty()) return;
@@ -480,6 +489,7 @@ void LookDesigner::refresh() {
     }
     zoomValue_->setText(QString::number(shownZoom, 'f', 1) + QStringLiteral("×"));
 
+    static_cast<Surface*>(workArea_)->setOver(draft.over);
     backgroundMenu_->setVisible(raffle.background.has_value());
     photoBox_->setFixedHeight(height_);
     photoStack_->setCurrentWidget(photo ? static_cast<QWidget*>(cropMap_) : pick_);

@@ -66,6 +66,7 @@ class LookDesigner final : public DesignStepView {
     QLineEdit* title_ = nullptr;
     QComboBox* palette_ = nullptr;
     ColorWell* defaultColor_ = nullptr;
+    QWidget* workArea_ = nullptr;  // the drop zone
     QWidget* framing_ = nullptr;
     QPushButton* fill_ = nullptr;
     QPushButton* fit_ = nullptr;

@@ -53,9 +53,11 @@ struct Designer {
         const QPoint at(area->width() / 2, area->height() / 2);
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &enter);
+        QVERIFY(rig.state().over);
         QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
         QVERIFY(drop.isAccepted());
+        QVERIFY(!rig.state().over);
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
     }
 };
