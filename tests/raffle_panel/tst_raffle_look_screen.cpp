@@ -51,6 +51,10 @@ class RaffleLookScreenTest : public QObject {
         qputenv("TMPDIR", temp.path().toUtf8());
         GuestRig rig;
         rig.desk->mutateProject([](Project& project) { project.raffle = Raffle(); });
+        RafflePanel panel(*rig.desk);
+        panel.resize(1100, 760);
+        panel.setVisible(true);  // show() of the panel is the raffle show
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(rig.project());
         rig.desk->presentRaffle(false);
         RaffleScreen* guest = nullptr;
@@ -58,10 +62,6 @@ class RaffleLookScreenTest : public QObject {
         QTRY_VERIFY(showsCurrentShow(*rig.desk, guest));
         const QImage standby = guestShot();
 
-        RafflePanel panel(*rig.desk);
-        panel.resize(1100, 760);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         panel.findChild<QPushButton*>(QStringLiteral("enlargeCanvas"))->click();
         EnlargedCanvas* sheet = nullptr;
         QTRY_VERIFY((sheet = panel.findChild<EnlargedCanvas*>(QStringLiteral("enlargedCanvas"))));
