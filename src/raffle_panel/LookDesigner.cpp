@@ -114,7 +114,7 @@ QPushButton* segment(const QString& name, const QString& text, QButtonGroup* gro
 }  // namespace
 
 LookDesigner::LookDesigner(RafflePanel& panel, QWidget* parent)
-    : DesignStepView(parent), panel_(panel), desk_(panel.desk()) {
+    : DesignStepView(parent), panel_(panel), desk_(panel.desk()), project_(desk_.project().id) {
     setObjectName(QStringLiteral("designStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -134,8 +134,16 @@ LookDesigner::~LookDesigner() {
 }
 
 void LookDesigner::hideEvent(QHideEvent* event) {
-    commitTitle(panel_);
+    endTyping();
     DesignStepView::hideEvent(event);
+}
+
+void LookDesigner::endTyping() {
+    // The panel is hidden only after another project was selected: its title is not that project's.
+    if (desk_.project().id == project_)
+        commitTitle(panel_);
+    else
+        setDraftTitle(panel_, std::nullopt);
 }
 
 QWidget* LookDesigner::titleRow() {
@@ -148,7 +156,7 @@ QWidget* LookDesigner::titleRow() {
     title_->setPlaceholderText(QStringLiteral("婚礼幸运抽奖"));
     // Stored when editing ends: a store writes the whole library, roster included.
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) { setDraftTitle(panel_, text); });
-    connect(title_, &QLineEdit::editingFinished, this, [this] { commitTitle(panel_); });
+    connect(title_, &QLineEdit::editingFinished, this, &LookDesigner::endTyping);
     layout->addWidget(title_, 1);
     palette_ = new QComboBox(row);
     palette_->setObjectName(QStringLiteral("palettePicker"));
@@ -302,14 +310,16 @@ QWidget* LookDesigner::workArea() {
     photoBox_->setObjectName(QStringLiteral("photoBox"));
     photoStack_ = new QStackedLayout(photoBox_);
     photoStack_->setContentsMargins(6, 6, 6, 6);
-    pick_ = new QPushButton(photoBox_);
+    // The whole box is the button: the symbol over its text, in the accent colour.
+    pick_ = new QToolButton(photoBox_);
     pick_->setObjectName(QStringLiteral("pickBackground"));
-    pick_->setFlat(true);
+    pick_->setAutoRaise(true);
+    pick_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     pick_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     pick_->setIcon(symbolIcon(QStringLiteral("photo.badge.plus"), Theme::accent(), 22));
     pick_->setIconSize(QSize(22, 22));
-    pick_->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(Theme::css(Theme::accent())));
-    connect(pick_, &QPushButton::clicked, this, &LookDesigner::pickerBackground);
+    pick_->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;}").arg(Theme::css(Theme::accent())));
+    connect(pick_, &QToolButton::clicked, this, &LookDesigner::pickerBackground);
     photoStack_->addWidget(pick_);
     cropMap_ = new RaffleCropMap(
         [this](const Framing& framing, bool done) {

@@ -4,6 +4,7 @@
 #include "raffle_panel/RaffleStepView.h"
 
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 
@@ -54,11 +55,14 @@ class LookDesigner final : public DesignStepView {
     QWidget* titleRow();
     QWidget* framingRow();
     QWidget* workArea();
+    // Stores the typed title while the panel's project is still selected.
+    void endTyping();
     void chooseFraming(bool fit);
     void storeFraming(const std::function<void(Framing&)>& change);
 
     RafflePanel& panel_;
     Desk& desk_;
+    QUuid project_;  // the panel's project
     int height_ = 191;
     int backgroundToken_ = 0;  // the latest decode; earlier answers are dropped
     bool zooming_ = false;     // the zoom slider is held
@@ -78,7 +82,7 @@ class LookDesigner final : public DesignStepView {
     QWidget* photoBox_ = nullptr;
     QStackedLayout* photoStack_ = nullptr;
     RaffleCropMap* cropMap_ = nullptr;
-    QPushButton* pick_ = nullptr;
+    QToolButton* pick_ = nullptr;
     QLabel* cropHint_ = nullptr;
     QButtonGroup* phases_ = nullptr;
     RaffleScreen* preview_ = nullptr;

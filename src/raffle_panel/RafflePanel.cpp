@@ -101,6 +101,8 @@ RafflePanel::RafflePanel(Desk& desk, QWidget* parent) : QWidget(parent), desk_(d
 }
 
 RafflePanel::~RafflePanel() {
+    // The steps end their edits (a typed title) while the panel's state still lives.
+    stack_->hide();
     if (sheet_ && sheet_->dialog) delete sheet_->dialog;
 }
 

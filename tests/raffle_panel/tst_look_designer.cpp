@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,7 @@ class TestLookDesigner : public QObject {
     void removingThePhotoHidesTheFraming();
     void applyingALookKeepsTitleAndPhoto();
     void titleIsStoredWhenEditingEnds();
+    void typedTitleIsStoredWhenThePanelCloses();
     void pickedThroughThePanel();
     void refusedPhotos();
     void lateDropAfterAProjectSwitch();
@@ -105,7 +107,7 @@ void TestLookDesigner::newPhotoFraming() {
     QFETCH(bool, whole);
     Designer d;
     QVERIFY(!d.shown(QStringLiteral("framingRow")));
-    QCOMPARE(d.find<QPushButton>(QStringLiteral("pickBackground"))->text(), QStringLiteral("拖入或选择图片"));
+    QCOMPARE(d.find<QToolButton>(QStringLiteral("pickBackground"))->text(), QStringLiteral("拖入或选择图片"));
     d.install(d.rig.photo(QStringLiteral("p.png"), size));
     QCOMPARE(*d.rig.stored().framing, framing(whole, 1));
     QVERIFY(d.shown(QStringLiteral("framingRow")));
@@ -255,7 +257,7 @@ void TestLookDesigner::removingThePhotoHidesTheFraming() {
     QVERIFY(!d.rig.stored().framing);
     QVERIFY(!d.shown(QStringLiteral("framingRow")));
     QVERIFY(!d.shown(QStringLiteral("backgroundMenu")));
-    QCOMPARE(d.find<QPushButton>(QStringLiteral("pickBackground"))->text(), QStringLiteral("拖入或选择图片"));
+    QCOMPARE(d.find<QToolButton>(QStringLiteral("pickBackground"))->text(), QStringLiteral("拖入或选择图片"));
     QVERIFY(d.previewShow().image.isNull());
 }
 
@@ -312,11 +314,39 @@ void TestLookDesigner::titleIsStoredWhenEditingEnds() {
     QCOMPARE(d.previewShow().title, QStringLiteral("婚礼幸运抽奖"));
 }
 
+void TestLookDesigner::typedTitleIsStoredWhenThePanelCloses() {
+    Designer d;
+    auto* title = d.find<QLineEdit>(QStringLiteral("raffleTitleField"));
+    title->setFocus();
+    title->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("金婚"));
+    QApplication::sendEvent(title, &typed);
+    d.settle();
+    QCOMPARE(d.rig.stored().title, QStringLiteral("婚礼幸运抽奖"));
+    d.rig.panel.setVisible(false);
+    d.settle();
+    QCOMPARE(d.rig.stored().title, QStringLiteral("金婚"));
+
+    // Typed, then another project selected before the panel goes: neither project takes it.
+    d.rig.panel.setVisible(true);
+    title->setFocus();
+    QApplication::sendEvent(title, &typed);
+    d.settle();
+    const QUuid first = d.rig.desk().project().id;
+    d.rig.desk().nameProject(QStringLiteral("第二场"), true);
+    d.rig.panel.setVisible(false);
+    d.settle();
+    QCOMPARE(d.rig.stored().title, QStringLiteral("婚礼幸运抽奖"));
+    for (const Project& project : d.rig.desk().library->projects)
+        if (project.id == first) QCOMPARE(project.raffle->title, QStringLiteral("金婚"));
+}
+
 void TestLookDesigner::pickedThroughThePanel() {
     Designer d;
     const QUrl photo = d.rig.photo(QStringLiteral("p.png"), QSize(300, 400));
     d.rig.raffle.rig->dialogs->answers = {QList<QUrl>{photo}};
-    d.find<QPushButton>(QStringLiteral("pickBackground"))->click();
+    d.find<QToolButton>(QStringLiteral("pickBackground"))->click();
     QTRY_COMPARE(d.rig.stored().background, std::optional(photo));
     QCOMPARE(d.rig.raffle.rig->dialogs->shown.last().types, QStringList{QStringLiteral("image/*")});
     // A cancelled panel changes nothing.
