@@ -188,5 +188,5 @@ void RafflePanel::revokeLastRound() {
     } catch (const ShowError&) {
         desk_.message = revokeNotJournaled;
     }
-    if (show()) desk_.presentRaffle(false, DrawRequest());
+    if (projectShow()) desk_.presentRaffle(false, DrawRequest());
 }

@@ -19,6 +19,7 @@ struct PanelRig : RaffleRig {
     ~PanelRig() { panel.reset(); }
 
     ScriptedDialogs& dialogs() { return *rig->dialogs; }
+    QUuid projectID() { return desk().project().id; }
 
     // Builds the panel (again) over the controller as it stands.
     RafflePanel& open(const QString& tab = {}) {
