@@ -133,11 +133,15 @@ class DrawHistoryTest : public QObject {
     void sourceOutsideTheHistoryAndMarks() {
         PanelRig rig;
         rig.setRaffle([](Raffle& raffle) {
-            raffle.rounds.append(DrawRound{.label = QStringLiteral("一等奖"),
-                                           .winners = {"001", "002"},
-                                           .source = QUuid::createUuid(),
-                                           .designated = QStringList{"002"}});
-            raffle.rounds.append(DrawRound{.label = QStringLiteral("二等奖"), .winners = {"003"}});
+            DrawRound pointing;
+            pointing.label = QStringLiteral("一等奖");
+            pointing.winners = {"001", "002"};
+            pointing.source = QUuid::createUuid();
+            pointing.designated = QStringList{"002"};
+            DrawRound plain;
+            plain.label = QStringLiteral("二等奖");
+            plain.winners = {"003"};
+            raffle.rounds << pointing << plain;
         });
         rig.open(RaffleStep::history);
         QVERIFY(!rig.find(QStringLiteral("round_1"))->findChild<QWidget*>(QStringLiteral("roundSource")));
