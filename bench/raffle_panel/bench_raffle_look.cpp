@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 
     RafflePanel panel(desk);
     panel.resize(1200, 760 + 159);  // the designer gets its largest height, 270
-    panel.setVisible(true);         // show() of the panel is the raffle show
+    panel.show();
     waitFor([&] { return !panel.state().designPhoto.isNull(); }, 20000);
     spin(200);
     auto* preview = panel.findChild<RaffleScreen*>(QStringLiteral("designPreview"));

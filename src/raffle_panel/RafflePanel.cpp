@@ -115,7 +115,7 @@ Raffle RafflePanel::raffle() const {
     return desk_.project().raffle.value_or(Raffle());
 }
 
-std::optional<RaffleShow> RafflePanel::show() const {
+std::optional<RaffleShow> RafflePanel::projectShow() const {
     const std::optional<RaffleShow>& show = desk_.raffleShow.get();
     if (!show || show->project != desk_.project().id) return std::nullopt;
     return show;

@@ -52,7 +52,7 @@ class RafflePanel final : public QWidget {
     // The selected project's raffle, or the default raffle when it has none.
     Raffle raffle() const;
     // The controller's raffle show when it is this project's; none otherwise.
-    std::optional<RaffleShow> show() const;
+    std::optional<RaffleShow> projectShow() const;
     // This project's round rolls (another project's roll does not count).
     bool rolling() const;
     // Any project's round rolls: the controller then drops raffle edits.

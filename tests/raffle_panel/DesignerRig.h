@@ -21,7 +21,7 @@ struct DesignerRig {
 
     explicit DesignerRig(int tickets = 30, qint64 perRound = 3) : raffle(tickets, perRound) {
         panel.resize(1000, 900);
-        panel.setVisible(true);  // show() of the panel is the raffle show
+        panel.show();
         settle();
     }
     static void settle() { QCoreApplication::processEvents(); }

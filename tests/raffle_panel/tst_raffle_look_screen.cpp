@@ -53,7 +53,7 @@ class RaffleLookScreenTest : public QObject {
         rig.desk->mutateProject([](Project& project) { project.raffle = Raffle(); });
         RafflePanel panel(*rig.desk);
         panel.resize(1100, 760);
-        panel.setVisible(true);  // show() of the panel is the raffle show
+        panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(rig.project());
         rig.desk->presentRaffle(false);
