@@ -375,12 +375,13 @@ void TestLookDesigner::refusedPhotos() {
 
 void TestLookDesigner::lateDropAfterAProjectSwitch() {
     Designer d;
-    const QUrl photo = d.rig.photo(QStringLiteral("p.png"), QSize(400, 300));
+    // Large enough that its decode is still under way when the project changes.
+    const QUrl photo = d.rig.photo(QStringLiteral("p.jpg"), QSize(6000, 4000));
     const QUuid first = d.rig.desk().project().id;
     d.dropOn({photo});
     // Switched before the decode came back: neither project takes the photo.
     d.rig.desk().nameProject(QStringLiteral("第二场"), true);
-    QTest::qWait(200);
+    QTest::qWait(600);
     QVERIFY(!d.rig.stored().background);
     for (const Project& project : d.rig.desk().library->projects)
         if (project.id == first) QVERIFY(!project.raffle->background);

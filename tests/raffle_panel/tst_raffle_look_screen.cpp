@@ -1,8 +1,7 @@
 // The look designer against the real guest screen: with this project's
 // standby on GUEST, a title dragged on the enlarged canvas moves there only
 // when the mouse is released, and a preset chosen recolours GUEST at once.
-#include "guest/GuestRig.h"
-#include "guest/Screenshot.h"
+#include "guest/RaffleShots.h"
 #include "raffle_panel/EnlargedCanvas.h"
 #include "raffle_panel/MouseDrag.h"
 #include "raffle_panel/RafflePanel.h"
@@ -13,21 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-// The largest difference of any channel of any pixel.
-int largestDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            largest =
-                std::max({largest, std::abs(qRed(left[x]) - qRed(right[x])),
-                          std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x]))});
-    }
-    return largest;
-}
 
 // GUEST once its paints have reached the X server.
 QImage guestShot() {
