@@ -1,7 +1,7 @@
 // Times the look designer on the real raffle panel with 50000 tickets over a
 // 24 MP photo, its settings in a real settings file: a text drag on the
-// preview and a framing drag on the crop map, each move up to the repainted
-// preview; and a title typed word by word, each word up to the repainted
+// preview, a framing drag on the crop map and a text drag on the enlarged
+// canvas, each move up to the repainted canvas; and a title typed word by word, each word up to the repainted
 // preview, with the one store when editing ends (store and backup).
 #include "BenchFigures.h"
 #include "controller/Desk.h"
@@ -145,6 +145,20 @@ int main(int argc, char** argv) {
     report("text drag on the preview", dragTimes(preview, preview, title, QPointF(3, 1), 120));
     const QPointF centre(map->width() / 2.0, map->height() / 2.0);
     report("framing drag on the crop map", dragTimes(map, preview, centre, QPointF(1.5, 0.8), 120));
+
+    // The enlarged canvas at the guest aspect, 350 high.
+    panel.change([](RafflePanelState& state) { state.fullscreenCanvas = true; });
+    RaffleScreen* enlarged = nullptr;
+    waitFor([&] { return (enlarged = panel.findChild<RaffleScreen*>(QStringLiteral("canvasScreen"))); }, 5000);
+    if (enlarged) {
+        spin(200);
+        enlarged->grab();
+        const QPointF big(0.5 * enlarged->width(), 0.445 * enlarged->height());
+        std::printf("enlarged canvas %dx%d\n", enlarged->width(), enlarged->height());
+        report("text drag on the enlarged canvas", dragTimes(enlarged, enlarged, big, QPointF(4, 1.5), 120));
+        panel.change([](RafflePanelState& state) { state.fullscreenCanvas = false; });
+        spin(200);
+    }
 
     // A title typed word by word: nothing is stored until Return.
     auto* field = panel.findChild<QLineEdit*>(QStringLiteral("raffleTitleField"));

@@ -308,8 +308,11 @@ QWidget* LookDesigner::workArea() {
 
     photoBox_ = new Surface(Theme::deskBase(), 6, left);
     photoBox_->setObjectName(QStringLiteral("photoBox"));
-    photoStack_ = new QStackedLayout(photoBox_);
-    photoStack_->setContentsMargins(6, 6, 6, 6);
+    // The map or the button, inset by 6 points inside the box's outline.
+    auto* inset = new QVBoxLayout(photoBox_);
+    inset->setContentsMargins(6, 6, 6, 6);
+    photoStack_ = new QStackedLayout;
+    inset->addLayout(photoStack_);
     // The whole box is the button: the symbol over its text, in the accent colour.
     pick_ = new QToolButton(photoBox_);
     pick_->setObjectName(QStringLiteral("pickBackground"));
