@@ -25,6 +25,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -93,6 +94,9 @@ RafflePanel::RafflePanel(Desk& desk, QWidget* parent) : QWidget(parent), desk_(d
     rows->addWidget(buildSteps(), 1);
     rows->addWidget(buildFooter());
 
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &RafflePanel::refresh);
+    shownOnGuest_.changed(desk_.raffleShow.get());
     connect(&desk_, &Desk::changed, this, &RafflePanel::scheduleRefresh);
     // A panel opened while this project's round rolls starts on the live draw.
     if (rolling()) state_.tab = RaffleStep::stage;
@@ -250,13 +254,16 @@ QWidget* RafflePanel::buildFooter() {
 }
 
 void RafflePanel::scheduleRefresh() {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(this, &RafflePanel::refresh, Qt::QueuedConnection);
+    // The guest screen shows a new raffle state (a reveal's winners): the
+    // panel catches up a frame later, so its rebuild never delays that paint.
+    const bool guestChanged = shownOnGuest_.changed(desk_.raffleShow.get());
+    if (guestChanged)
+        refreshTimer_.start(guestFrameMs);
+    else if (!refreshTimer_.isActive())
+        refreshTimer_.start(0);
 }
 
 void RafflePanel::refresh() {
-    refreshQueued_ = false;
     followRolling();
     followBackground();
     refreshHeader();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -104,7 +105,10 @@ class RafflePanel final : public QWidget {
 
     Desk& desk_;
     RafflePanelState state_;
-    bool refreshQueued_ = false;
+    // One refresh per turn of the event loop, or a frame after a change of the guest's raffle show.
+    static constexpr int guestFrameMs = 17;
+    QTimer refreshTimer_;
+    ChangeWatch<std::optional<RaffleShow>> shownOnGuest_;
 
     SymbolText* title_ = nullptr;
     QPushButton* rehearsalButton_ = nullptr;
