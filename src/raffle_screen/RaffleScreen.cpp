@@ -41,6 +41,12 @@ void RaffleScreen::setShow(RaffleShow show) {
     update();
 }
 
+void RaffleScreen::setSelectedPart(std::optional<RaffleTextPart> part) {
+    if (part == selected_) return;
+    selected_ = part;
+    update();
+}
+
 QImage RaffleScreen::render(const RaffleShow& show, QSize size, double moment) {
     return RaffleCanvas::render(show, size, moment, plain());
 }

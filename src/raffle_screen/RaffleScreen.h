@@ -28,6 +28,8 @@ class RaffleScreen final : public QWidget {
     // The owner's later show; the timelines start again only when its state began anew.
     void setShow(RaffleShow show);
     const RaffleShow& show() const { return show_; }
+    // The layer outlined in the accent colour.
+    void setSelectedPart(std::optional<RaffleTextPart> part);
     // The moment of the timeline entry on screen.
     double moment() const { return moment_; }
 
