@@ -1,0 +1,28 @@
+#include "raffle_panel/RosterRules.h"
+
+#include "raffle/Raffle.h"
+
+namespace RosterRules {
+
+QStringList filtered(const QStringList& tickets, const QString& search) {
+    if (search.isEmpty()) return tickets;
+    QStringList shown;
+    for (const QString& ticket : tickets)
+        if (ticket.contains(search, Qt::CaseInsensitive)) shown << ticket;
+    return shown;
+}
+
+QSet<QString> replaced(const Raffle& raffle) {
+    QSet<QString> tickets = raffle.booked();
+    tickets.subtract(raffle.won());
+    return tickets;
+}
+
+void removeTickets(Raffle& raffle, const QSet<QString>& tickets) {
+    const auto drop = [&](const QString& ticket) { return tickets.contains(ticket); };
+    raffle.tickets.removeIf(drop);
+    if (!raffle.reservations) return;
+    for (auto& [key, designated] : *raffle.reservations) designated.removeIf(drop);
+}
+
+}  // namespace RosterRules

@@ -1,0 +1,174 @@
+#include "raffle_panel/RosterView.h"
+
+#include "controller/Desk.h"
+#include "kit/Theme.h"
+#include "raffle_panel/RollingRound.h"
+#include "raffle_panel/RosterModel.h"
+#include "raffle_panel/RosterRowDelegate.h"
+#include "raffle_panel/RosterRules.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RosterView::RosterView(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk), model_(new RosterModel(this)) {
+    setObjectName(QStringLiteral("roster"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    counts_ = new QLabel(this);
+    counts_->setObjectName(QStringLiteral("rosterCounts"));
+    counts_->setFont(Theme::font(Theme::TextStyle::headline));
+    generate_ = new QPushButton(QStringLiteral("生成号码…"), this);
+    generate_->setObjectName(QStringLiteral("generateTickets"));
+    header->addWidget(counts_);
+    header->addStretch(1);
+    header->addWidget(generate_);
+    column->addLayout(header);
+    connect(generate_, &QPushButton::clicked, this, &RosterView::generateRequested);
+
+    auto* searchRow = new QHBoxLayout;
+    searchField_ = new QLineEdit(this);
+    searchField_->setObjectName(QStringLiteral("rosterSearch"));
+    searchField_->setPlaceholderText(QStringLiteral("搜索号码或前缀"));
+    selectAll_ = new QPushButton(QStringLiteral("全选"), this);
+    selectAll_->setObjectName(QStringLiteral("selectAllTickets"));
+    delete_ = new QPushButton(this);
+    delete_->setObjectName(QStringLiteral("deleteSelection"));
+    searchRow->addWidget(searchField_, 1);
+    searchRow->addWidget(selectAll_);
+    searchRow->addWidget(delete_);
+    column->addLayout(searchRow);
+    connect(searchField_, &QLineEdit::textChanged, this, &RosterView::setSearch);
+    connect(selectAll_, &QPushButton::clicked, this, &RosterView::selectAll);
+    connect(delete_, &QPushButton::clicked, this, &RosterView::removeSelection);
+
+    list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("rosterList"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new RosterRowDelegate(list_));
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setFont(Theme::digits(Theme::TextStyle::body));
+    column->addWidget(list_, 1);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RosterView::followViewSelection);
+
+    // The system's delete command while the list has the focus.
+    auto* deleteKey = new QAction(QStringLiteral("删除"), list_);
+    deleteKey->setObjectName(QStringLiteral("deleteTicketsKey"));
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetShortcut);
+    list_->addAction(deleteKey);
+    connect(deleteKey, &QAction::triggered, this, &RosterView::removeSelection);
+
+    // Ctrl is the Linux key for adding a row to the selection.
+    auto* caption = new QLabel(QStringLiteral("按住 Ctrl 点选多个号码，按住 Shift 连选。"), this);
+    caption->setObjectName(QStringLiteral("rosterCaption"));
+    caption->setFont(Theme::font(Theme::TextStyle::caption));
+    caption->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
+    column->addWidget(caption);
+
+    refresh();
+}
+
+const QStringList& RosterView::filtered() const {
+    return model_->rows();
+}
+
+void RosterView::refresh() {
+    const std::optional<Raffle>& stored = desk_.project().raffle;
+    const Raffle fallback;
+    const Raffle& raffle = stored ? *stored : fallback;
+    // Equal lists that share their data compare in one step: a publish that
+    // touches neither the roster nor the rounds costs no walk over them.
+    if (!seen_ || raffle.tickets != seenTickets_ || raffle.rounds != seenRounds_) {
+        seen_ = true;
+        seenTickets_ = raffle.tickets;
+        seenRounds_ = raffle.rounds;
+        model_->setMarks(raffle.won(), RosterRules::replaced(raffle));
+        counts_->setText(QStringLiteral("全部 %1 · 可抽 %2").arg(raffle.tickets.size()).arg(raffle.available().size()));
+        showRows(RosterRules::filtered(seenTickets_, search_));
+    }
+    updateControls();
+}
+
+void RosterView::setSearch(const QString& text) {
+    if (text == search_) return;
+    search_ = text;
+    showRows(RosterRules::filtered(seenTickets_, search_));
+    updateControls();
+}
+
+void RosterView::showRows(const QStringList& rows) {
+    if (rows == model_->rows()) return;
+    mirroring_ = true;
+    model_->setRows(rows);
+    mirroring_ = false;
+    selectShownRows();
+}
+
+void RosterView::selectShownRows() {
+    QItemSelection shown;
+    if (!selection_.isEmpty()) {
+        const QStringList& rows = model_->rows();
+        int first = -1;
+        for (int row = 0; row <= rows.size(); ++row) {
+            const bool selected = row < rows.size() && selection_.contains(rows.at(row));
+            if (selected && first < 0) first = row;
+            if (!selected && first >= 0) {
+                shown.select(model_->index(first), model_->index(row - 1));
+                first = -1;
+            }
+        }
+    }
+    mirroring_ = true;
+    list_->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    mirroring_ = false;
+}
+
+void RosterView::followViewSelection(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (mirroring_) return;
+    const QStringList& rows = model_->rows();
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row) selection_.remove(rows.at(row));
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= range.bottom(); ++row) selection_.insert(rows.at(row));
+    updateControls();
+}
+
+void RosterView::selectAll() {
+    const QStringList& rows = model_->rows();
+    selection_ = QSet<QString>(rows.begin(), rows.end());
+    QItemSelection all;
+    if (!rows.isEmpty()) all.select(model_->index(0), model_->index(int(rows.size()) - 1));
+    mirroring_ = true;
+    list_->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+    mirroring_ = false;
+    updateControls();
+}
+
+void RosterView::removeSelection() {
+    // updateRaffle drops an edit while any project's round rolls: keep the selection then.
+    if (desk_.isDrawing() || selection_.isEmpty()) return;
+    const QSet<QString> doomed = selection_;
+    desk_.updateRaffle([&](Raffle& raffle) { RosterRules::removeTickets(raffle, doomed); });
+    selection_.clear();
+    refresh();
+    selectShownRows();
+    updateControls();
+}
+
+void RosterView::updateControls() {
+    generate_->setEnabled(!rollsHere(desk_));
+    selectAll_->setEnabled(!model_->rows().isEmpty());
+    delete_->setText(QStringLiteral("删除选中（%1）").arg(selection_.size()));
+    delete_->setEnabled(!selection_.isEmpty() && !desk_.isDrawing());
+}
