@@ -72,7 +72,7 @@ void ModeSelector::refresh() {
         const QString symbol = current ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle");
         if (card.mark->property("symbol").toString() == symbol) continue;
         card.mark->setProperty("symbol", symbol);
-        card.mark->setPixmap(symbolPixmap(symbol, markSize, current ? Theme::accent() : Theme::secondaryText(),
-                                          devicePixelRatioF()));
+        card.mark->setPixmap(
+            symbolPixmap(symbol, markSize, current ? Theme::accent() : Theme::secondaryText(), devicePixelRatioF()));
     }
 }

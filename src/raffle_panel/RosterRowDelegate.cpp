@@ -11,12 +11,12 @@ constexpr int markInset = 8;
 
 QString RosterRowDelegate::markText(int mark) {
     switch (RosterModel::Mark(mark)) {
-    case RosterModel::Mark::won:
-        return QStringLiteral("已中奖");
-    case RosterModel::Mark::replaced:
-        return QStringLiteral("已被重抽替换");
-    case RosterModel::Mark::none:
-        break;
+        case RosterModel::Mark::won:
+            return QStringLiteral("已中奖");
+        case RosterModel::Mark::replaced:
+            return QStringLiteral("已被重抽替换");
+        case RosterModel::Mark::none:
+            break;
     }
     return {};
 }

@@ -12,6 +12,15 @@ QStringList filtered(const QStringList& tickets, const QString& search) {
     return shown;
 }
 
+qsizetype availableCount(const Raffle& raffle) {
+    const QSet<QString> booked = raffle.booked();
+    QSet<QString> seen;
+    seen.reserve(raffle.tickets.size());
+    for (const QString& ticket : raffle.tickets)
+        if (!booked.contains(ticket)) seen.insert(ticket);
+    return seen.size();
+}
+
 QSet<QString> replaced(const Raffle& raffle) {
     QSet<QString> tickets = raffle.booked();
     tickets.subtract(raffle.won());

@@ -16,6 +16,10 @@ namespace RosterRules {
 // operator types a ticket as it is printed.
 QStringList filtered(const QStringList& tickets, const QString& search);
 
+// How many roster tickets may still win: Raffle::available() counted, without
+// building the list (a repeated ticket counts once, a booked one not at all).
+qsizetype availableCount(const Raffle& raffle);
+
 // Winners of live rounds whom a live redraw has replaced: booked, yet not valid.
 QSet<QString> replaced(const Raffle& raffle);
 

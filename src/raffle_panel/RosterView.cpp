@@ -94,7 +94,8 @@ void RosterView::refresh() {
         seenTickets_ = raffle.tickets;
         seenRounds_ = raffle.rounds;
         model_->setMarks(raffle.won(), RosterRules::replaced(raffle));
-        counts_->setText(QStringLiteral("全部 %1 · 可抽 %2").arg(raffle.tickets.size()).arg(raffle.available().size()));
+        counts_->setText(
+            QStringLiteral("全部 %1 · 可抽 %2").arg(raffle.tickets.size()).arg(RosterRules::availableCount(raffle)));
         showRows(RosterRules::filtered(seenTickets_, search_));
     }
     updateControls();

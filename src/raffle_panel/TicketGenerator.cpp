@@ -50,8 +50,8 @@ TicketGenerator::TicketGenerator(TicketRule rule, Save save, QWidget* parent)
 
     auto* prefixRow = new QHBoxLayout;
     prefixRow->addWidget(new QLabel(QStringLiteral("号码前缀"), this));
-    auto* prefix = ruleField(QStringLiteral("ticketPrefix"), rule_.prefix,
-                             QStringLiteral("选填，例如 520、NEO 或 Talvik"), this);
+    auto* prefix =
+        ruleField(QStringLiteral("ticketPrefix"), rule_.prefix, QStringLiteral("选填，例如 520、NEO 或 Talvik"), this);
     prefixRow->addWidget(prefix, 1);
     column->addLayout(prefixRow);
     connect(prefix, &QLineEdit::textChanged, this, [this](const QString& text) { rule_.prefix = text; });

@@ -58,6 +58,14 @@ class RosterViewTest : public QObject {
         QCOMPARE(RosterRules::filtered({"NEO-001", "neo-014", "520-004", "A-100"}, search), shown);
     }
 
+    void theAvailableCountCountsARepeatedTicketOnceAndABookedOneNot() {
+        Raffle raffle;
+        raffle.tickets = {"001", "002", "001", "003"};
+        raffle.rounds << DrawRound{.winners = {"002"}};
+        QCOMPARE(RosterRules::availableCount(raffle), raffle.available().size());
+        QCOMPARE(RosterRules::availableCount(raffle), 2);
+    }
+
     void anEmptyRosterOffersNothingToSelectOrDelete() {
         Rig rig(0);
         rig.open();
@@ -131,8 +139,8 @@ class RosterViewTest : public QObject {
     void deletingADesignatedTicketClearsItUnderEveryKey() {
         Rig rig;
         rig.desk().updateRaffle([](Raffle& raffle) {
-            raffle.reservations = std::map<QString, QStringList>{
-                {QStringLiteral("tier:幸运奖"), {"005", "006"}}, {QStringLiteral("ABC"), {"005"}}};
+            raffle.reservations = std::map<QString, QStringList>{{QStringLiteral("tier:幸运奖"), {"005", "006"}},
+                                                                 {QStringLiteral("ABC"), {"005"}}};
         });
         rig.open();
         rig.search("005");
@@ -163,7 +171,8 @@ class RosterViewTest : public QObject {
             raffle.revokeLast();
         });
         rig.settle();
-        for (const QString& ticket : first.winners + redraw.winners) QCOMPARE(rig.mark(ticket), RosterModel::Mark::none);
+        for (const QString& ticket : first.winners + redraw.winners)
+            QCOMPARE(rig.mark(ticket), RosterModel::Mark::none);
         QCOMPARE(rig.text("rosterCounts"), QStringLiteral("全部 30 · 可抽 30"));
     }
 

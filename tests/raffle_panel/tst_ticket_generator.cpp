@@ -132,9 +132,12 @@ class TicketGeneratorTest : public QObject {
         QTest::addColumn<int>("roster");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("start no number") << 0 << "1a" << "起始号须在 0 到 99999999 之间。";
-        QTest::newRow("start with a space") << 0 << "1 " << "起始号须在 0 到 99999999 之间。";
-        QTest::newRow("roster past its limit") << 49950 << "60001" << "每个项目最多保存 50000 个号码。";
+        QTest::newRow("start no number") << 0 << "1a"
+                                         << "起始号须在 0 到 99999999 之间。";
+        QTest::newRow("start with a space") << 0 << "1 "
+                                            << "起始号须在 0 到 99999999 之间。";
+        QTest::newRow("roster past its limit") << 49950 << "60001"
+                                               << "每个项目最多保存 50000 个号码。";
     }
     void aRefusedGenerationStoresNothing() {
         QFETCH(int, roster);
