@@ -61,7 +61,9 @@ class RosterViewTest : public QObject {
     void theAvailableCountCountsARepeatedTicketOnceAndABookedOneNot() {
         Raffle raffle;
         raffle.tickets = {"001", "002", "001", "003"};
-        raffle.rounds << DrawRound{.winners = {"002"}};
+        DrawRound round;
+        round.winners = {"002"};
+        raffle.rounds << round;
         QCOMPARE(RosterRules::availableCount(raffle), raffle.available().size());
         QCOMPARE(RosterRules::availableCount(raffle), 2);
     }
