@@ -20,6 +20,7 @@
 #include "kit/Divider.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
+#include "raffle_panel/RafflePanel.h"
 #include "tools/ClipEditor.h"
 #include "tools/CutPanel.h"
 #include "tools/ExportPanel.h"
@@ -89,14 +90,14 @@ Console::Console(Desk& desk, PhoneRemote* remote, QWidget* parent) : QWidget(par
     sidebarColumn_->setStyleSheet(
         QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:%1;}").arg(Theme::css(Theme::deskPanel())));
 
-    rafflePanel_ = new Placeholder(QStringLiteral("rafflePanel"), QStringLiteral("抽奖面板"), this);
+    rafflePanel_ = new RafflePanel(desk_, this);
     rightColumn_ = new QWidget(this);
     rightColumn_->setObjectName(QStringLiteral("rightColumn"));
     monitor_ = new GuestMonitor(*this, rightColumn_);
     flowPanel_ = new FlowPanel(desk_, rightColumn_);
     shelfTools_ = new ShelfToolbar(*this, rightColumn_);
     assets_ = new AssetGrid(*this, rightColumn_);
-    for (QWidget* panel : {static_cast<QWidget*>(flowPanel_), rafflePanel_})
+    for (QWidget* panel : {static_cast<QWidget*>(flowPanel_), static_cast<QWidget*>(rafflePanel_)})
         Theme::paintSurface(panel, Theme::deskPanel());
     auto* content = new QVBoxLayout(rightColumn_);
     content->setContentsMargins(15, 10, 15, 10);
@@ -114,6 +115,7 @@ Console::Console(Desk& desk, PhoneRemote* remote, QWidget* parent) : QWidget(par
     row->addWidget(sidebarColumn_);
     row->addWidget(new Divider(Qt::Vertical, middle));
     row->addWidget(rafflePanel_, 1);
+    middleRow_ = row;
     row->addWidget(rightColumn_, 1);
 
     QVBoxLayout* stack = column(this);
@@ -219,6 +221,7 @@ void Console::followChanges() {
     }
     const bool shelfChanged = shelf_.changed(state_.shelf);
     const bool projectChanged = selectedProject_.changed(desk_.library->selected);
+    if (projectChanged) renewRafflePanel();
     if (shelfChanged || projectChanged) {
         state_.selection = {};
         state_.managing = false;
@@ -235,6 +238,17 @@ void Console::followChanges() {
         state_.rafflePage = true;
         state_.flow = false;
     }
+}
+
+void Console::renewRafflePanel() {
+    // The panel's working state belongs to one project: another project starts afresh.
+    auto* fresh = new RafflePanel(desk_, this);
+    Theme::paintSurface(fresh, Theme::deskPanel());
+    fresh->setVisible(rafflePanel_->isVisible());
+    middleRow_->replaceWidget(rafflePanel_, fresh);
+    rafflePanel_->hide();
+    rafflePanel_->deleteLater();
+    rafflePanel_ = fresh;
 }
 
 void Console::placeRegions() {

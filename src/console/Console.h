@@ -26,6 +26,8 @@ class GuestMonitor;
 class HeaderBar;
 class MessageBanner;
 class QDialog;
+class QHBoxLayout;
+class RafflePanel;
 class QScrollArea;
 class SoundStrip;
 class StatusRow;
@@ -72,6 +74,7 @@ class Console final : public QWidget {
     void refresh();
     void followChanges();
     void placeRegions();
+    void renewRafflePanel();
     void routeSheets();
     // The sheet of that kind for the state that asks for it.
     QDialog* makeSheet(const QString& kind, const QString& title);
@@ -91,7 +94,8 @@ class Console final : public QWidget {
     FlowPanel* flowPanel_ = nullptr;
     ShelfToolbar* shelfTools_ = nullptr;
     AssetGrid* assets_ = nullptr;
-    QWidget* rafflePanel_ = nullptr;
+    RafflePanel* rafflePanel_ = nullptr;
+    QHBoxLayout* middleRow_ = nullptr;
     SoundStrip* soundStrip_ = nullptr;
     MessageBanner* banner_ = nullptr;
     TakeBar* takeBar_ = nullptr;

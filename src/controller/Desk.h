@@ -183,6 +183,8 @@ class Desk final : public QObject {
 
     // The monotonic clock every wait of the show runs on.
     Clock& clock() const { return clock_; }
+    // The operator's panels and alerts; none in a controller built without them.
+    Dialogs* dialogs() const { return dialogs_.get(); }
 
     // The phone remote, created on first use and kept for the run.
     DeskRemote& phoneRemote();

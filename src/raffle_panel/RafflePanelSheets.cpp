@@ -1,0 +1,192 @@
+// The raffle panel's sheets and its revoke alert: which one is wanted, what
+// each is given, and what their saves do. One sheet at a time, window-modal;
+// a wanted sheet waits until the one on screen has closed.
+#include "raffle_panel/RafflePanel.h"
+
+#include "base/ShowError.h"
+#include "controller/Desk.h"
+#include "kit/Placeholder.h"
+#include "platform/Dialogs.h"
+#include "raffle/DrawError.h"
+#include "raffle_panel/EnlargedCanvas.h"
+#include "raffle_panel/GeneratorSheet.h"
+#include "raffle_panel/PrizeForm.h"
+#include "raffle_panel/RaffleSteps.h"
+#include "raffle_panel/TicketSelection.h"
+
+namespace {
+
+const QString revealRoundFirst = QStringLiteral("请先停止并揭晓本轮抽奖。");
+const QString revokeNotJournaled = QStringLiteral("撤销已登记，备用存档写入失败。");
+
+QString idText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces);
+}
+
+// The title of the selection for a round: its award and what is left of its prize.
+QString roundTitle(const Raffle& raffle, const DrawRound& round) {
+    for (const DrawPrize& prize : raffle.prizes)
+        if (round.prizeID == prize.id) return round.label + QStringLiteral(" · 余 %1 份").arg(raffle.remaining(prize));
+    return round.label + QStringLiteral(" · 简单模式");
+}
+
+// The winners a redraw or an extra draw may name: valid, not yet collected, plainly "有效".
+QStringList adjustableWinners(const Raffle& raffle, const DrawRound& round) {
+    QStringList rows;
+    for (const QString& ticket : raffle.active(round))
+        if (round.received(ticket) != true && raffle.status(ticket, round) == QStringLiteral("有效"))
+            rows.append(ticket);
+    return rows;
+}
+
+// The designated numbers of the current award that it may still draw.
+QSet<QString> designatedAmong(const Raffle& raffle, const QStringList& rows) {
+    QSet<QString> chosen;
+    if (!raffle.reservations) return chosen;
+    const auto stored = raffle.reservations->find(raffle.awardKey());
+    if (stored == raffle.reservations->end()) return chosen;
+    const QSet<QString> offered(rows.begin(), rows.end());
+    for (const QString& ticket : stored->second)
+        if (offered.contains(ticket)) chosen.insert(ticket);
+    return chosen;
+}
+
+}  // namespace
+
+void RafflePanel::routeSheets() {
+    struct Wanted {
+        QString kind;
+        QString identity;  // empty: not wanted
+        std::function<void(RafflePanelState&)> dismiss;
+    };
+    const auto flag = [](bool on) { return on ? QStringLiteral("on") : QString(); };
+    const QList<Wanted> sheets{
+        {QStringLiteral("rehearsal"), flag(state_.rehearsal), [](RafflePanelState& s) { s.rehearsal = false; }},
+        {QStringLiteral("enlargedCanvas"), flag(state_.fullscreenCanvas),
+         [](RafflePanelState& s) {
+             s.fullscreenCanvas = false;
+             s.draftStyle = std::nullopt;
+         }},
+        {QStringLiteral("ticketGenerator"), flag(state_.generating), [](RafflePanelState& s) { s.generating = false; }},
+        {QStringLiteral("prizeForm"), state_.editing ? idText(state_.editing->id) : QString(),
+         [](RafflePanelState& s) { s.editing = std::nullopt; }},
+        {QStringLiteral("presetSelection"), flag(state_.preset), [](RafflePanelState& s) { s.preset = false; }},
+        {QStringLiteral("roundSelection"), state_.adjusting ? idText(state_.adjusting->id) : QString(),
+         [](RafflePanelState& s) { s.adjusting = std::nullopt; }},
+    };
+
+    if (sheet_) {
+        const auto still = std::find_if(sheets.begin(), sheets.end(), [&](const Wanted& wanted) {
+            return wanted.kind == sheet_->kind && wanted.identity == sheet_->identity;
+        });
+        if (still != sheets.end() && sheet_->dialog) return;
+        // Its value went away or names another item: it closes without dismissing anything.
+        if (sheet_->dialog) {
+            sheet_->dialog->disconnect(this);
+            sheet_->dialog->close();
+        }
+        sheet_.reset();
+    }
+    for (const Wanted& wanted : sheets) {
+        if (wanted.identity.isEmpty()) continue;
+        QDialog* dialog = makeSheet(wanted.kind);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &QDialog::finished, this, [this, dismiss = wanted.dismiss] {
+            sheet_.reset();
+            change(dismiss);
+        });
+        sheet_ = OpenSheet{wanted.kind, wanted.identity, dialog};
+        dialog->open();
+        return;
+    }
+    // The alert waits for the sheets too; it runs after this refresh, not inside it.
+    if (state_.undo) QMetaObject::invokeMethod(this, &RafflePanel::askRevoke, Qt::QueuedConnection);
+}
+
+QDialog* RafflePanel::makeSheet(const QString& kind) {
+    const Raffle current = raffle();
+    if (kind == QStringLiteral("enlargedCanvas")) return new EnlargedCanvas(*this, this);
+    if (kind == QStringLiteral("ticketGenerator")) return makeGeneratorSheet(*this, this);
+    if (kind == QStringLiteral("prizeForm"))
+        return new PrizeForm(
+            *state_.editing, [this](const DrawPrize& prize) { savePrize(prize); }, this);
+    if (kind == QStringLiteral("presetSelection")) {
+        const QStringList rows = current.candidates(current.awardKey());
+        return new TicketSelection(
+            QStringLiteral("内定中奖号码 · ") + current.label(), rows, designatedAmong(current, rows),
+            TicketSelection::Purpose::preset,
+            [this](const QSet<QString>& chosen, RoundKind) { saveDesignation(chosen); }, desk_.dialogs(), this);
+    }
+    if (kind == QStringLiteral("roundSelection")) {
+        const DrawRound round = *state_.adjusting;
+        return new TicketSelection(
+            roundTitle(current, round), adjustableWinners(current, round), {}, TicketSelection::Purpose::adjust,
+            [this, round](const QSet<QString>& chosen, RoundKind kind) { adjustRound(round, chosen, kind); },
+            desk_.dialogs(), this);
+    }
+    // The rehearsal comes with the preparation tools.
+    return new PlaceholderSheet(QStringLiteral("rehearsal"), QStringLiteral("本机彩排"), this);
+}
+
+void RafflePanel::savePrize(const DrawPrize& prize) {
+    desk_.updateRaffle([&](Raffle& raffle) {
+        const auto same = std::find_if(raffle.prizes.begin(), raffle.prizes.end(),
+                                       [&](const DrawPrize& stored) { return stored.id == prize.id; });
+        if (same != raffle.prizes.end())
+            *same = prize;
+        else
+            raffle.prizes.append(prize);
+        raffle.chosen = prize.id;
+    });
+}
+
+void RafflePanel::saveDesignation(const QSet<QString>& chosen) {
+    // The project write does not look at a rolling round, and the reveal's
+    // fresh plan would make these numbers win the award that rolls now.
+    if (desk_.isDrawing()) throw DrawError(revealRoundFirst);
+    Raffle designated = raffle();
+    designated.designate(chosen);
+    desk_.mutateProject([&](Project& project) { project.raffle = designated; });
+}
+
+void RafflePanel::adjustRound(const DrawRound& round, const QSet<QString>& chosen, RoundKind kind) {
+    QStringList tickets;
+    for (const QString& winner : round.winners)
+        if (chosen.contains(winner)) tickets.append(winner);
+    const DrawRequest request{.kind = kind, .source = round.id, .tickets = tickets};
+    raffle().plan(request);  // a refusal goes back to the sheet
+    desk_.presentRaffle(true, request);
+    change([](RafflePanelState& state) { state.tab = RaffleStep::stage; });
+}
+
+void RafflePanel::askRevoke() {
+    if (!state_.undo || sheet_) return;
+    state_.undo = false;
+    Dialogs* dialogs = desk_.dialogs();
+    if (!dialogs) return;
+    const std::optional<int> answer = dialogs->alert(Alert{
+        .title = QStringLiteral("撤销最近一轮开奖？"),
+        .text = QStringLiteral("撤销最近一轮开奖？"),
+        .informative =
+            QStringLiteral("这一轮保留记录并标记为已撤销，仍在名单里的号码将恢复可抽，相应奖品份数也会退回。"),
+        .buttons = {QStringLiteral("撤销本轮"), QStringLiteral("取消")},
+    });
+    if (answer == 0) revokeLastRound();
+    scheduleRefresh();
+}
+
+void RafflePanel::revokeLastRound() {
+    const Raffle before = raffle();
+    desk_.updateRaffle([](Raffle& raffle) { raffle.revokeLast(); });
+    const Project& project = desk_.project();
+    if (project.raffle.value_or(Raffle()) == before) return;
+    // The journal is what a restore after a crash reads: without this write it
+    // would bring the revoked winners back as valid.
+    try {
+        desk_.journal(project);
+    } catch (const ShowError&) {
+        desk_.message = revokeNotJournaled;
+    }
+    if (show()) desk_.presentRaffle(false, DrawRequest());
+}
