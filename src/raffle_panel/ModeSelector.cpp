@@ -13,7 +13,7 @@ namespace {
 constexpr int markSize = 20;
 }
 
-ModeSelector::ModeSelector(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
+ModeSelector::ModeSelector(Desk& desk, QWidget* parent) : RaffleStepView(parent), desk_(desk) {
     setObjectName(QStringLiteral("modeSelector"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

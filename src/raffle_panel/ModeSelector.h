@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "raffle_panel/RaffleStepView.h"
 
 class Desk;
 class QLabel;
@@ -9,13 +9,13 @@ class QPushButton;
 // The step "抽奖模式": two cards, the simple mode (by award tier) and the
 // advanced mode (by prize). A click stores the card's mode and nothing else,
 // so switching keeps tiers, per-round values, prizes and designations.
-class ModeSelector final : public QWidget {
+class ModeSelector final : public RaffleStepView {
     Q_OBJECT
   public:
     explicit ModeSelector(Desk& desk, QWidget* parent = nullptr);
 
     // Re-reads the raffle's mode into the cards' circles.
-    void refresh();
+    void refresh() override;
 
   private:
     struct Card {

@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RosterView::RosterView(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk), model_(new RosterModel(this)) {
+RosterView::RosterView(Desk& desk, QWidget* parent)
+    : RaffleStepView(parent), desk_(desk), model_(new RosterModel(this)) {
     setObjectName(QStringLiteral("roster"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

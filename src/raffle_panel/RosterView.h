@@ -1,12 +1,13 @@
 #pragma once
 
+#include "raffle_panel/RaffleStepView.h"
+
 #include "raffle/DrawRound.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class Desk;
 class QItemSelection;
@@ -20,7 +21,7 @@ class RosterModel;
 // selection keyed by ticket text, and the deletion of the selected tickets.
 // The search and the selection are the panel's working state and live as
 // long as this step; the roster itself is read from the controller.
-class RosterView final : public QWidget {
+class RosterView final : public RaffleStepView {
     Q_OBJECT
   public:
     explicit RosterView(Desk& desk, QWidget* parent = nullptr);
@@ -37,7 +38,7 @@ class RosterView final : public QWidget {
     // Re-reads the controller (the panel calls it once per turn while the step
     // is shown); the list changes only when the roster or the marks changed
     // since the last look.
-    void refresh();
+    void refresh() override;
 
   signals:
     // "生成号码…": the panel presents the ticket generator.

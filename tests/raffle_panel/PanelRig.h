@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/RaffleRig.h"
+#include "raffle_panel/RaffleStepView.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -8,7 +9,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-// A raffle step or sheet shown over a controller with a roster of `tickets`
+#include <type_traits>
+
+// The raffle panel or one of its steps shown over a controller with a roster of `tickets`
 // numbers (001 …), driven by object names.
 template <typename View>
 struct PanelRig : RaffleRig {
@@ -20,7 +23,7 @@ struct PanelRig : RaffleRig {
     View& open(Args&&... args) {
         view = std::make_unique<View>(desk(), std::forward<Args>(args)...);
         view->resize(600, 500);
-        view->show();
+        static_cast<QWidget*>(view.get())->show();  // RafflePanel::show() is the raffle show
         return *view;
     }
     template <typename W = QWidget>
@@ -32,10 +35,11 @@ struct PanelRig : RaffleRig {
     QString text(const QString& name) { return find<QLabel>(name)->text(); }
     QPushButton* button(const QString& name) { return find<QPushButton>(name); }
     void click(const QString& name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    // The refresh the panel gives its current step once per turn.
+    // The panel's refresh on the next turn of the event loop; a step alone is
+    // given the refresh the panel gives its current step.
     void settle() {
         QCoreApplication::processEvents();
-        view->refresh();
+        if constexpr (std::is_base_of_v<RaffleStepView, View>) view->refresh();
     }
 
     // Another project's round rolling, set on the controller directly (selecting
