@@ -1,5 +1,7 @@
 #include "raffle_panel/GenerationSave.h"
 #include "raffle_panel/PanelRig.h"
+#include "raffle_panel/RafflePanel.h"
+#include "raffle_panel/RaffleSteps.h"
 #include "raffle_panel/RollingRound.h"
 #include "raffle_panel/TicketGenerator.h"
 
@@ -191,6 +193,32 @@ class TicketGeneratorTest : public QObject {
         rig.click("generateAndAdd");
         QVERIFY(rig.refused(revealFirst));
         QCOMPARE(rig.raffle(), stored);
+    }
+
+    void eachOpeningFromThePanelStartsFromTheStoredRule() {
+        PanelRig<RafflePanel> rig(0);
+        rig.open();
+        rig.view->change([](RafflePanelState& state) { state.tab = RaffleStep::roster; });
+        rig.settle();
+        const auto openSheet = [&] {
+            rig.click("generateTickets");
+            rig.settle();
+            return rig.find<TicketGenerator>("ticketGenerator");
+        };
+        const auto start = [](TicketGenerator* sheet) { return sheet->findChild<QLineEdit*>("ticketStart"); };
+        TicketGenerator* sheet = openSheet();
+        start(sheet)->setText(QStringLiteral("5"));
+        QTest::mouseClick(sheet->findChild<QPushButton*>("generatorCancel"), Qt::LeftButton);
+        rig.settle();
+        QVERIFY(!rig.view->state().generating);
+        sheet = openSheet();
+        QCOMPARE(start(sheet)->text(), QStringLiteral("1"));
+        start(sheet)->setText(QStringLiteral("7"));
+        QTest::mouseClick(sheet->findChild<QPushButton*>("generateAndAdd"), Qt::LeftButton);
+        rig.settle();
+        QCOMPARE(rig.text("rosterCounts"), QStringLiteral("全部 94 · 可抽 94"));
+        QCOMPARE(rig.desk().message.get(), std::optional(QStringLiteral("新增 94 个号码，跳过 0 个重复号码。")));
+        QCOMPARE(start(openSheet())->text(), QStringLiteral("7"));
     }
 
     void aFailedStoreIsNotReportedAsAddedNumbers() {
