@@ -1,4 +1,4 @@
-#include "raffle_panel/PanelRig.h"
+#include "raffle_panel/StepRig.h"
 #include "raffle_panel/RosterModel.h"
 #include "raffle_panel/RosterRules.h"
 #include "raffle_panel/RosterView.h"
@@ -20,8 +20,8 @@ QSet<QString> set(const QStringList& tickets) {
 class RosterViewTest : public QObject {
     Q_OBJECT
 
-    struct Rig : PanelRig<RosterView> {
-        using PanelRig::PanelRig;
+    struct Rig : StepRig<RosterView> {
+        using StepRig::StepRig;
         QListView* list() { return find<QListView>("rosterList"); }
         RosterModel* model() { return static_cast<RosterModel*>(list()->model()); }
         void search(const QString& text) {

@@ -9,21 +9,19 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <type_traits>
-
-// The raffle panel or one of its steps shown over a controller with a roster of `tickets`
-// numbers (001 …), driven by object names.
+// One step of the raffle panel shown alone over a controller with a roster of
+// `tickets` numbers (001 …), driven by object names.
 template <typename View>
-struct PanelRig : RaffleRig {
+struct StepRig : RaffleRig {
     std::unique_ptr<View> view;
 
-    explicit PanelRig(int tickets = 30, qint64 perRound = 3) : RaffleRig(tickets, perRound) {}
+    explicit StepRig(int tickets = 30, qint64 perRound = 3) : RaffleRig(tickets, perRound) {}
 
     template <typename... Args>
     View& open(Args&&... args) {
         view = std::make_unique<View>(desk(), std::forward<Args>(args)...);
         view->resize(600, 500);
-        static_cast<QWidget*>(view.get())->show();  // RafflePanel::show() is the raffle show
+        view->show();
         return *view;
     }
     template <typename W = QWidget>
@@ -35,11 +33,10 @@ struct PanelRig : RaffleRig {
     QString text(const QString& name) { return find<QLabel>(name)->text(); }
     QPushButton* button(const QString& name) { return find<QPushButton>(name); }
     void click(const QString& name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    // The panel's refresh on the next turn of the event loop; a step alone is
-    // given the refresh the panel gives its current step.
+    // The refresh the panel gives its current step once per turn.
     void settle() {
         QCoreApplication::processEvents();
-        if constexpr (std::is_base_of_v<RaffleStepView, View>) view->refresh();
+        view->refresh();
     }
 
     // Another project's round rolling, set on the controller directly (selecting
