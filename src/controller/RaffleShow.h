@@ -42,6 +42,8 @@ struct RaffleShow {
     std::optional<RaffleRGB> defaultTextColor{};
     RaffleInk ink = RaffleInk::honey;
 
+    bool operator==(const RaffleShow&) const = default;
+
     // The standby show of the project's raffle at `time`. With `loadImage` the
     // background photo is decoded (once per file revision, see raffleBackground).
     static RaffleShow standby(const Project& project, bool loadImage, double time);

@@ -25,7 +25,7 @@ QLabel* secondary(const QString& text, QWidget* parent) {
 }  // namespace
 
 AwardSettings::AwardSettings(RafflePanel& panel, QWidget* parent) : RaffleStepView(parent), panel_(panel) {
-    setObjectName(QStringLiteral("settings"));
+    setObjectName(QStringLiteral("settingsStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);

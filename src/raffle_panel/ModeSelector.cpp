@@ -14,7 +14,7 @@ constexpr int markSize = 20;
 }
 
 ModeSelector::ModeSelector(Desk& desk, QWidget* parent) : RaffleStepView(parent), desk_(desk) {
-    setObjectName(QStringLiteral("modeSelector"));
+    setObjectName(QStringLiteral("modeStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);

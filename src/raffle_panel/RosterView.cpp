@@ -18,7 +18,7 @@
 
 RosterView::RosterView(Desk& desk, QWidget* parent)
     : RaffleStepView(parent), desk_(desk), model_(new RosterModel(this)) {
-    setObjectName(QStringLiteral("roster"));
+    setObjectName(QStringLiteral("rosterStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

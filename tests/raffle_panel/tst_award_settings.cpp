@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -28,15 +29,11 @@ DrawPrize prize(const QString& name, qint64 total, qint64 batch) {
 class AwardSettingsTest : public QObject {
     Q_OBJECT
 
-    struct Rig : PanelRig<RafflePanel> {
+    struct Rig : PanelRig {
         using PanelRig::PanelRig;
-        RafflePanel& show(const QString& step) {
-            open();
-            view->change([&](RafflePanelState& state) { state.tab = step; });
-            settle();
-            return *view;
-        }
-        AwardSettings* settings() { return find<AwardSettings>("settings"); }
+        RafflePanel& show(const QString& step) { return open(step); }
+        QPushButton* button(const QString& name) { return find<QPushButton>(name); }
+        AwardSettings* settings() { return find<AwardSettings>("settingsStep"); }
         QList<PrizeCard*> cards() { return settings()->findChildren<PrizeCard*>(); }
         QString cardText(PrizeCard* card, const QString& name) { return card->findChild<QLabel*>(name)->text(); }
         QPushButton* cardButton(PrizeCard* card, const QString& name) { return card->findChild<QPushButton*>(name); }
@@ -65,8 +62,8 @@ class AwardSettingsTest : public QObject {
         Rig rig;
         rig.desk().updateRaffle([](Raffle& raffle) { raffle.tier = QStringLiteral("一等奖"); });
         rig.show(RaffleStep::settings);
-        QVERIFY(rig.find<QWidget>("tierSettings")->isVisible());
-        QVERIFY(!rig.find<QWidget>("prizeSettings")->isVisible());
+        QVERIFY(rig.shown("tierSettings"));
+        QVERIFY(!rig.shown("prizeSettings"));
         QCOMPARE(rig.shownRoundSize(), qint64(1));
         rig.settings()->setRoundSize(written);
         QCOMPARE(rig.raffle().batches.at(QStringLiteral("一等奖")), stored);
@@ -176,7 +173,7 @@ class AwardSettingsTest : public QObject {
         rig.show(RaffleStep::mode);
         rig.desk().presentRaffle(true);
         rig.settle();
-        QVERIFY(!rig.find<QWidget>("modeSelector")->isEnabled());
+        QVERIFY(!rig.find<QWidget>("modeStep")->isEnabled());
         QVERIFY(!rig.settings()->isEnabled());
     }
 };

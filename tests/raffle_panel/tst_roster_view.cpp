@@ -1,7 +1,7 @@
-#include "raffle_panel/StepRig.h"
 #include "raffle_panel/RosterModel.h"
 #include "raffle_panel/RosterRules.h"
 #include "raffle_panel/RosterView.h"
+#include "raffle_panel/StepRig.h"
 
 #include <QLineEdit>
 #include <QListView>

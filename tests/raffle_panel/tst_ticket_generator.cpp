@@ -6,6 +6,7 @@
 #include "raffle_panel/TicketGenerator.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -196,10 +197,8 @@ class TicketGeneratorTest : public QObject {
     }
 
     void eachOpeningFromThePanelStartsFromTheStoredRule() {
-        PanelRig<RafflePanel> rig(0);
-        rig.open();
-        rig.view->change([](RafflePanelState& state) { state.tab = RaffleStep::roster; });
-        rig.settle();
+        PanelRig rig(0);
+        rig.open(RaffleStep::roster);
         const auto openSheet = [&] {
             rig.click("generateTickets");
             rig.settle();
@@ -210,7 +209,7 @@ class TicketGeneratorTest : public QObject {
         start(sheet)->setText(QStringLiteral("5"));
         QTest::mouseClick(sheet->findChild<QPushButton*>("generatorCancel"), Qt::LeftButton);
         rig.settle();
-        QVERIFY(!rig.view->state().generating);
+        QVERIFY(!rig.panel->state().generating);
         sheet = openSheet();
         QCOMPARE(start(sheet)->text(), QStringLiteral("1"));
         start(sheet)->setText(QStringLiteral("7"));
