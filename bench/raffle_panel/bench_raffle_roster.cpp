@@ -4,6 +4,8 @@
 
 #include "BenchFigures.h"
 #include "controller/RaffleRig.h"
+#include "raffle_panel/RafflePanel.h"
+#include "raffle_panel/RaffleSteps.h"
 #include "raffle_panel/RosterModel.h"
 #include "raffle_panel/RosterRules.h"
 #include "raffle_panel/RosterView.h"
@@ -75,22 +77,30 @@ int main(int argc, char** argv) {
         report("floor: raffle edit less 1000 tickets, library stored", times);
     }
 
+    // The panel builds every step at once; the roster is read when its step is first shown.
+    const auto openPanel = [&] {
+        auto panel = std::make_unique<RafflePanel>(desk);
+        panel->resize(900, 760);
+        static_cast<QWidget*>(panel.get())->show();  // RafflePanel::show() is the raffle show
+        QCoreApplication::processEvents();
+        return panel;
+    };
+    const auto showStep = [](RafflePanel& panel, const QString& step) {
+        panel.change([&](RafflePanelState& state) { state.tab = step; });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        panel.repaint();
+    };
     std::vector<double> shown;
     for (int run = 0; run < 5; ++run) {
-        shown.push_back(timeMs([&] {
-            RosterView view(desk);
-            view.resize(700, 600);
-            view.show();
-            QCoreApplication::processEvents();
-            view.repaint();
-        }));
+        std::unique_ptr<RafflePanel> fresh = openPanel();
+        shown.push_back(timeMs([&] { showStep(*fresh, RaffleStep::roster); }));
     }
-    report("roster step shown (built, laid out, painted)", shown);
+    report("roster step shown (first look, laid out, painted)", shown);
 
-    RosterView view(desk);
-    view.resize(700, 600);
-    view.show();
-    QCoreApplication::processEvents();
+    std::unique_ptr<RafflePanel> panel = openPanel();
+    showStep(*panel, RaffleStep::roster);
+    auto& view = *panel->findChild<RosterView*>(QStringLiteral("rosterStep"));
     auto* list = view.findChild<QListView*>(QStringLiteral("rosterList"));
     auto* search = view.findChild<QLineEdit*>(QStringLiteral("rosterSearch"));
     auto* selectAll = view.findChild<QPushButton*>(QStringLiteral("selectAllTickets"));
@@ -135,7 +145,6 @@ int main(int argc, char** argv) {
 
     const auto restore = [&] {
         desk.updateRaffle([&](Raffle& raffle) { raffle.tickets = roster; });
-        view.refresh();
         paint();
     };
     std::vector<double> thousand;
@@ -163,23 +172,19 @@ int main(int argc, char** argv) {
     report("delete all 50000", everything);
     restore();
 
+    // From the write to the panel's refresh and the repainted list.
     std::vector<double> unrelated;
-    for (int run = 0; run < runs; ++run) {
-        desk.message = QStringLiteral("无关的消息 %1").arg(run);
+    for (int run = 0; run < runs; ++run)
         unrelated.push_back(timeMs([&] {
-            view.refresh();
+            desk.message = QStringLiteral("无关的消息 %1").arg(run);
             paint();
         }));
-    }
     report("publish touching neither roster nor marks", unrelated);
     std::vector<double> retitled;
     for (int run = 0; run < runs; ++run) {
         desk.updateRaffle([&](Raffle& raffle) { raffle.title = QStringLiteral("标题 %1").arg(run); });
-        retitled.push_back(timeMs([&] {
-            view.refresh();
-            paint();
-        }));
+        retitled.push_back(timeMs(paint));
     }
-    report("raffle edit touching neither (title)", retitled);
+    report("raffle title edited: the panel's refresh after it", retitled);
     return 0;
 }

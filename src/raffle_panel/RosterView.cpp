@@ -76,8 +76,8 @@ RosterView::RosterView(Desk& desk, QWidget* parent)
     caption->setFont(Theme::font(Theme::TextStyle::caption));
     caption->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
     column->addWidget(caption);
-
-    refresh();
+    // The roster is read at the first refresh: the panel builds every step at once
+    // and refreshes only the one shown.
 }
 
 const QStringList& RosterView::filtered() const {

@@ -22,6 +22,7 @@ struct StepRig : RaffleRig {
         view = std::make_unique<View>(desk(), std::forward<Args>(args)...);
         view->resize(600, 500);
         view->show();
+        view->refresh();
         return *view;
     }
     template <typename W = QWidget>
