@@ -1,8 +1,8 @@
 #include "raffle_panel/ModeSelector.h"
 
-#include "controller/Desk.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
+#include "raffle_panel/RafflePanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@ namespace {
 constexpr int markSize = 20;
 }
 
-ModeSelector::ModeSelector(Desk& desk, QWidget* parent) : RaffleStepView(parent), desk_(desk) {
+ModeSelector::ModeSelector(RafflePanel& panel, QWidget* parent) : RaffleStepView(parent), panel_(panel) {
     setObjectName(QStringLiteral("modeStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -58,15 +58,14 @@ ModeSelector::Card ModeSelector::addCard(const QString& name, const QString& tit
     button->setMinimumHeight(row->sizeHint().height());
     layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, advanced] {
-        desk_.updateRaffle([advanced](Raffle& raffle) { raffle.advanced = advanced; });
+        panel_.binding(&Raffle::advanced).set(advanced);
         refresh();
     });
     return {button, mark};
 }
 
 void ModeSelector::refresh() {
-    const std::optional<Raffle>& raffle = desk_.project().raffle;
-    const bool advanced = raffle && raffle->advanced;
+    const bool advanced = panel_.binding(&Raffle::advanced).value();
     for (const auto& [card, mode] : {std::pair{simple_, false}, std::pair{advanced_, true}}) {
         const bool current = advanced == mode;
         const QString symbol = current ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle");

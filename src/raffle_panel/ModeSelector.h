@@ -2,9 +2,9 @@
 
 #include "raffle_panel/RaffleStepView.h"
 
-class Desk;
 class QLabel;
 class QPushButton;
+class RafflePanel;
 
 // The step "抽奖模式": two cards, the simple mode (by award tier) and the
 // advanced mode (by prize). A click stores the card's mode and nothing else,
@@ -12,7 +12,7 @@ class QPushButton;
 class ModeSelector final : public RaffleStepView {
     Q_OBJECT
   public:
-    explicit ModeSelector(Desk& desk, QWidget* parent = nullptr);
+    explicit ModeSelector(RafflePanel& panel, QWidget* parent = nullptr);
 
     // Re-reads the raffle's mode into the cards' circles.
     void refresh() override;
@@ -24,7 +24,7 @@ class ModeSelector final : public RaffleStepView {
     };
     Card addCard(const QString& name, const QString& title, const QString& description, bool advanced);
 
-    Desk& desk_;
+    RafflePanel& panel_;
     Card simple_;
     Card advanced_;
 };

@@ -4,5 +4,5 @@
 #include "raffle_panel/RafflePanel.h"
 
 RaffleStepView* makeModeStep(RafflePanel& panel, QWidget* parent) {
-    return new ModeSelector(panel.desk(), parent);
+    return new ModeSelector(panel, parent);
 }

@@ -2,7 +2,7 @@
 
 #include "controller/Desk.h"
 #include "kit/Theme.h"
-#include "raffle_panel/RollingRound.h"
+#include "raffle_panel/RafflePanel.h"
 #include "raffle_panel/RosterModel.h"
 #include "raffle_panel/RosterRowDelegate.h"
 #include "raffle_panel/RosterRules.h"
@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RosterView::RosterView(Desk& desk, QWidget* parent)
-    : RaffleStepView(parent), desk_(desk), model_(new RosterModel(this)) {
+RosterView::RosterView(RafflePanel& panel, QWidget* parent)
+    : RaffleStepView(parent), panel_(panel), model_(new RosterModel(this)) {
     setObjectName(QStringLiteral("rosterStep"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -84,8 +84,21 @@ const QStringList& RosterView::filtered() const {
     return model_->rows();
 }
 
+const QSet<QString>& RosterView::selection() const {
+    return panel_.state().selection;
+}
+
+const QString& RosterView::search() const {
+    return panel_.state().search;
+}
+
+void RosterView::setSelection(const std::function<void(QSet<QString>&)>& edit) {
+    panel_.change([&](RafflePanelState& state) { edit(state.selection); });
+    updateControls();
+}
+
 void RosterView::refresh() {
-    const std::optional<Raffle>& stored = desk_.project().raffle;
+    const std::optional<Raffle>& stored = panel_.desk().project().raffle;
     const Raffle fallback;
     const Raffle& raffle = stored ? *stored : fallback;
     // Equal lists that share their data compare in one step: a publish that
@@ -97,15 +110,15 @@ void RosterView::refresh() {
         model_->setMarks(raffle.won(), RosterRules::replaced(raffle));
         counts_->setText(
             QStringLiteral("全部 %1 · 可抽 %2").arg(raffle.tickets.size()).arg(RosterRules::availableCount(raffle)));
-        showRows(RosterRules::filtered(seenTickets_, search_));
+        showRows(RosterRules::filtered(seenTickets_, search()));
     }
     updateControls();
 }
 
 void RosterView::setSearch(const QString& text) {
-    if (text == search_) return;
-    search_ = text;
-    showRows(RosterRules::filtered(seenTickets_, search_));
+    if (text == search()) return;
+    panel_.change([&](RafflePanelState& state) { state.search = text; });
+    showRows(RosterRules::filtered(seenTickets_, text));
     updateControls();
 }
 
@@ -119,13 +132,14 @@ void RosterView::showRows(const QStringList& rows) {
 
 void RosterView::selectShownRows() {
     QItemSelection shown;
-    if (!selection_.isEmpty()) {
+    const QSet<QString>& selected = selection();
+    if (!selected.isEmpty()) {
         const QStringList& rows = model_->rows();
         int first = -1;
         for (int row = 0; row <= rows.size(); ++row) {
-            const bool selected = row < rows.size() && selection_.contains(rows.at(row));
-            if (selected && first < 0) first = row;
-            if (!selected && first >= 0) {
+            const bool on = row < rows.size() && selected.contains(rows.at(row));
+            if (on && first < 0) first = row;
+            if (!on && first >= 0) {
                 shown.select(model_->index(first), model_->index(row - 1));
                 first = -1;
             }
@@ -139,38 +153,37 @@ void RosterView::selectShownRows() {
 void RosterView::followViewSelection(const QItemSelection& selected, const QItemSelection& deselected) {
     if (mirroring_) return;
     const QStringList& rows = model_->rows();
-    for (const QItemSelectionRange& range : deselected)
-        for (int row = range.top(); row <= range.bottom(); ++row) selection_.remove(rows.at(row));
-    for (const QItemSelectionRange& range : selected)
-        for (int row = range.top(); row <= range.bottom(); ++row) selection_.insert(rows.at(row));
-    updateControls();
+    setSelection([&](QSet<QString>& tickets) {
+        for (const QItemSelectionRange& range : deselected)
+            for (int row = range.top(); row <= range.bottom(); ++row) tickets.remove(rows.at(row));
+        for (const QItemSelectionRange& range : selected)
+            for (int row = range.top(); row <= range.bottom(); ++row) tickets.insert(rows.at(row));
+    });
 }
 
 void RosterView::selectAll() {
     const QStringList& rows = model_->rows();
-    selection_ = QSet<QString>(rows.begin(), rows.end());
+    setSelection([&](QSet<QString>& tickets) { tickets = QSet<QString>(rows.begin(), rows.end()); });
     QItemSelection all;
     if (!rows.isEmpty()) all.select(model_->index(0), model_->index(int(rows.size()) - 1));
     mirroring_ = true;
     list_->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
     mirroring_ = false;
-    updateControls();
 }
 
 void RosterView::removeSelection() {
     // updateRaffle drops an edit while any project's round rolls: keep the selection then.
-    if (desk_.isDrawing() || selection_.isEmpty()) return;
-    const QSet<QString> doomed = selection_;
-    desk_.updateRaffle([&](Raffle& raffle) { RosterRules::removeTickets(raffle, doomed); });
-    selection_.clear();
+    if (panel_.anyRolling() || selection().isEmpty()) return;
+    const QSet<QString> doomed = selection();
+    panel_.desk().updateRaffle([&](Raffle& raffle) { RosterRules::removeTickets(raffle, doomed); });
+    setSelection([](QSet<QString>& tickets) { tickets.clear(); });
     refresh();
     selectShownRows();
-    updateControls();
 }
 
 void RosterView::updateControls() {
-    generate_->setEnabled(!rollsHere(desk_));
+    generate_->setEnabled(!panel_.rolling());
     selectAll_->setEnabled(!model_->rows().isEmpty());
-    delete_->setText(QStringLiteral("删除选中（%1）").arg(selection_.size()));
-    delete_->setEnabled(!selection_.isEmpty() && !desk_.isDrawing());
+    delete_->setText(QStringLiteral("删除选中（%1）").arg(selection().size()));
+    delete_->setEnabled(!selection().isEmpty() && !panel_.anyRolling());
 }

@@ -9,27 +9,29 @@
 #include <QString>
 #include <QStringList>
 
-class Desk;
+#include <functional>
+
 class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class RafflePanel;
 class RosterModel;
 
 // The step "号码名单": the roster's counts, its search, the list with its
 // selection keyed by ticket text, and the deletion of the selected tickets.
-// The search and the selection are the panel's working state and live as
-// long as this step; the roster itself is read from the controller.
+// The search and the selection are the panel's working state; the roster
+// itself is read from the controller.
 class RosterView final : public RaffleStepView {
     Q_OBJECT
   public:
-    explicit RosterView(Desk& desk, QWidget* parent = nullptr);
+    explicit RosterView(RafflePanel& panel, QWidget* parent = nullptr);
 
     // The roster as the search shows it, in stored order.
     const QStringList& filtered() const;
-    const QSet<QString>& selection() const { return selection_; }
-    const QString& search() const { return search_; }
+    const QSet<QString>& selection() const;
+    const QString& search() const;
     // Deletes the selected tickets, hidden ones included, in one raffle edit.
     // Dropped, with the selection kept, while any round rolls.
     void removeSelection();
@@ -51,13 +53,13 @@ class RosterView final : public RaffleStepView {
     void followViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void updateControls();
 
-    Desk& desk_;
-    QString search_;
-    QSet<QString> selection_;
+    void setSelection(const std::function<void(QSet<QString>&)>& edit);
+
+    RafflePanel& panel_;
     QStringList seenTickets_;
     QList<DrawRound> seenRounds_;
     bool seen_ = false;
-    bool mirroring_ = false;  // the view's selection is being set from selection_
+    bool mirroring_ = false;  // the view's selection is being set from the panel's
 
     RosterModel* model_;
     QLabel* counts_;

@@ -1,16 +1,27 @@
+#include "raffle_panel/PanelRig.h"
+#include "raffle_panel/RaffleSteps.h"
 #include "raffle_panel/RosterModel.h"
 #include "raffle_panel/RosterRules.h"
 #include "raffle_panel/RosterView.h"
-#include "raffle_panel/StepRig.h"
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
 
 QSet<QString> set(const QStringList& tickets) {
     return QSet<QString>(tickets.begin(), tickets.end());
+}
+
+// Clicks the row of `ticket` in a list view, with `modifiers` (Ctrl adds, Shift extends).
+void clickRow(QAbstractItemView* list, const QString& ticket, Qt::KeyboardModifiers modifiers = {}) {
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, ticket, 1, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(ticket));
+    list->scrollTo(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(found.first()).center());
 }
 
 }  // namespace
@@ -20,8 +31,23 @@ QSet<QString> set(const QStringList& tickets) {
 class RosterViewTest : public QObject {
     Q_OBJECT
 
-    struct Rig : StepRig<RosterView> {
-        using StepRig::StepRig;
+    struct Rig : PanelRig {
+        using PanelRig::PanelRig;
+        RosterView* view = nullptr;
+        void open() {
+            PanelRig::open(RaffleStep::roster);
+            view = find<RosterView>("rosterStep");
+        }
+        QPushButton* button(const QString& name) { return find<QPushButton>(name); }
+        // Another project's round rolling, set on the controller directly (selecting
+        // another project is refused while one rolls).
+        void rollElsewhere() {
+            RaffleShow show;
+            show.project = QUuid::createUuid();
+            show.phase = RaffleShow::Phase::rolling;
+            desk().raffleShow = show;
+            settle();
+        }
         QListView* list() { return find<QListView>("rosterList"); }
         RosterModel* model() { return static_cast<RosterModel*>(list()->model()); }
         void search(const QString& text) {
@@ -184,6 +210,10 @@ class RosterViewTest : public QObject {
         clickRow(rig.list(), "004");
         rig.desk().presentRaffle(true);
         rig.settle();
+        // The roll took the panel to the live draw; the roster is still reachable in its state.
+        QCOMPARE(rig.panel->state().tab, RaffleStep::stage);
+        rig.panel->change([](RafflePanelState& state) { state.tab = RaffleStep::roster; });
+        rig.settle();
         QVERIFY(!rig.button("generateTickets")->isEnabled());
         QVERIFY(!rig.button("deleteSelection")->isEnabled());
         rig.pressDelete();
@@ -195,6 +225,7 @@ class RosterViewTest : public QObject {
         rig.search("");
         rig.desk().revealRaffle();
         rig.settle();
+        QVERIFY(rig.list()->isVisible());
         rig.pressDelete();
         QVERIFY(!rig.raffle().tickets.contains("004"));
         QVERIFY(rig.view->selection().isEmpty());

@@ -2,7 +2,6 @@
 #include "raffle_panel/PanelRig.h"
 #include "raffle_panel/RafflePanel.h"
 #include "raffle_panel/RaffleSteps.h"
-#include "raffle_panel/RollingRound.h"
 #include "raffle_panel/TicketGenerator.h"
 
 #include <QLineEdit>
@@ -27,7 +26,7 @@ class TicketGeneratorTest : public QObject {
         // The sheet as the panel opens it: the stored rule and the panel's save.
         TicketGenerator& open() {
             sheet = std::make_unique<TicketGenerator>(
-                selectedRaffle(desk()).rule,
+                desk().project().raffle.value_or(Raffle()).rule,
                 [this](const TicketRule& rule, const QStringList& numbers) { storeGeneration(desk(), rule, numbers); });
             sheet->show();
             return *sheet;
