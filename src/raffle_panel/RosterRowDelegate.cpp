@@ -4,6 +4,7 @@
 #include "raffle_panel/RosterModel.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 constexpr int markInset = 8;
@@ -28,7 +29,11 @@ void RosterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (text.isEmpty()) return;
     painter->save();
     painter->setFont(Theme::font(Theme::TextStyle::callout));
-    painter->setPen(RosterModel::Mark(mark) == RosterModel::Mark::won ? Theme::accent() : Theme::secondaryText());
+    // A selected row is drawn in the accent colour: its mark takes the highlighted text colour there.
+    if (option.state & QStyle::State_Selected)
+        painter->setPen(option.palette.color(QPalette::HighlightedText));
+    else
+        painter->setPen(RosterModel::Mark(mark) == RosterModel::Mark::won ? Theme::accent() : Theme::secondaryText());
     painter->drawText(option.rect.adjusted(0, 0, -markInset, 0), Qt::AlignRight | Qt::AlignVCenter, text);
     painter->restore();
 }

@@ -59,6 +59,9 @@ TicketGenerator::TicketGenerator(TicketRule rule, Save save, QWidget* parent)
     // "生成方式": two exclusive segments.
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
+    auto* modeTitle = new QLabel(QStringLiteral("生成方式"), this);
+    modeTitle->setContentsMargins(0, 0, 10, 0);
+    modeRow->addWidget(modeTitle);
     auto* modes = new QButtonGroup(this);
     byRange_ = new QPushButton(QStringLiteral("按起止号"), this);
     byRange_->setObjectName(QStringLiteral("generateByRange"));
@@ -71,7 +74,6 @@ TicketGenerator::TicketGenerator(TicketRule rule, Save save, QWidget* parent)
         modeRow->addWidget(segment, 1);
     }
     modes->setExclusive(true);
-    byRange_->setAccessibleName(QStringLiteral("生成方式"));
     column->addLayout(modeRow);
     connect(byRange_, &QPushButton::clicked, this, [this] { setByCount(false); });
     connect(byCount_, &QPushButton::clicked, this, [this] { setByCount(true); });
