@@ -2,10 +2,14 @@
 // tickets over a 24 MP photo with soft margins: how late each tick of a 30 s
 // roll is painted after its due time, how many repaints a second the board
 // allows, and the reveal (draw, journal, store, commit) up to the first paint
-// of the winners.
+// of the winners, also with the operator's raffle panel open on the live draw
+// and on a history of 40 rounds, and what a publish unrelated to the raffle
+// costs the open panel.
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
 #include "library/OrientedPhoto.h"
+#include "raffle_panel/RafflePanel.h"
+#include "raffle_panel/RaffleSteps.h"
 #include "raffle_screen/RaffleCanvas.h"
 #include "raffle_screen/RaffleScreen.h"
 
@@ -147,27 +151,79 @@ int main(int argc, char** argv) {
     }
     bool painted = false;
     AfterPaint result(screen, [&] { painted = painted || screen->show().phase == RaffleShow::Phase::result; });
-    std::vector<double> calls, paints;
-    for (int n = 0; n < 7; ++n) {
-        if (n > 0) {
-            rig.desk->presentRaffle(true);
-            spin(500);
+    // Medians of the reveal call and of its commit to the winners' first paint on GUEST.
+    // `started` runs once each roll is up (the open panel moves to the live draw then).
+    const auto reveals = [&](int runs, const std::function<void()>& started) {
+        std::vector<double> calls, paints;
+        for (int n = 0; n < runs; ++n) {
+            if (!rig.desk->isDrawing()) {
+                rig.desk->presentRaffle(true);
+                spin(200);
+            }
+            if (started) started();
+            spin(300);
+            painted = false;
+            QElapsedTimer reveal;
+            reveal.start();
+            const double call = timeMs([&] { rig.desk->revealRaffle(); });
+            // The winners are published at the end of the call: from there to their first paint.
+            waitFor([&] { return painted; }, 5000);
+            calls.push_back(call);
+            paints.push_back(reveal.nsecsElapsed() / 1e6 - call);
         }
-        painted = false;
-        QElapsedTimer reveal;
-        reveal.start();
-        const double call = timeMs([&] { rig.desk->revealRaffle(); });
-        // The winners are published at the end of the call: from there to their first paint.
-        waitFor([&] { return painted; }, 5000);
-        calls.push_back(call);
-        paints.push_back(reveal.nsecsElapsed() / 1e6 - call);
-    }
-    const double call = median(calls);
-    const double firstPaint = median(paints);
+        return std::pair(median(calls), median(paints));
+    };
+    const auto [call, firstPaint] = reveals(7, {});
     std::printf(
         "reveal: draw %.2f ms, journal %.2f ms, store %.2f ms (medians); revealRaffle() %.2f ms in all; the "
         "winners painted %.2f ms after their commit (medians of 7) (goal: the next frame, 16.7 ms)\n",
         median(draws), median(journals), median(stores), call, firstPaint);
+
+    // A publish that leaves the raffle alone: what the panel's refresh adds to that turn.
+    const auto unrelatedPublish = [&] {
+        std::vector<double> turns;
+        for (int n = 0; n < 30; ++n) {
+            rig.desk->progressNote = QStringLiteral("整理中 %1").arg(n);
+            turns.push_back(timeMs([] { QCoreApplication::processEvents(); }));
+        }
+        rig.desk->progressNote = std::nullopt;
+        spin(50);
+        return median(turns);
+    };
+    const double closedTurn = unrelatedPublish();
+
+    // The operator's panel open beside the guest screen.
+    RafflePanel panel(*rig.desk);
+    panel.resize(900, 700);
+    panel.show();
+    const auto openOn = [&](const QString& step) {
+        panel.change([&](RafflePanelState& state) { state.tab = step; });
+        spin(300);
+    };
+    openOn(RaffleStep::stage);
+    const double stageTurn = unrelatedPublish();
+    const auto [stageCall, stagePaint] = reveals(7, {});
+    std::printf(
+        "with the panel open on the live draw: revealRaffle() %.2f ms, the winners painted on GUEST %.2f ms after "
+        "their commit (medians of 7) (goal: 16.7 ms)\n",
+        stageCall, stagePaint);
+
+    while (rig.desk->project().raffle->rounds.size() < 40) {
+        rig.desk->presentRaffle(true);
+        rig.desk->revealRaffle();
+    }
+    spin(300);
+    openOn(RaffleStep::history);
+    const double historyTurn = unrelatedPublish();
+    const auto [historyCall, historyPaint] = reveals(7, [&] { openOn(RaffleStep::history); });
+    std::printf(
+        "with the panel open on the history (%lld rounds, 50000 tickets): revealRaffle() %.2f ms, the winners "
+        "painted on GUEST %.2f ms after their commit (medians of 7) (goal: 16.7 ms)\n",
+        qlonglong(rig.desk->project().raffle->rounds.size()), historyCall, historyPaint);
+    std::printf(
+        "a publish unrelated to the raffle, its event-loop turn: %.3f ms without the panel, %.3f ms open on the "
+        "live draw, %.3f ms open on the history (medians of 30)\n",
+        closedTurn, stageTurn, historyTurn);
     std::printf("the 24 MP photo decoded: %.1f ms; the standby cut once it was warmed: %.1f ms\n", decode, startup);
     return 0;
 }

@@ -8,6 +8,7 @@
 FittedCanvas::FittedCanvas(QWidget* content, int highest, QWidget* parent)
     : QWidget(parent), content_(content), highest_(highest) {
     content_->setParent(this);
+    content_->show();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

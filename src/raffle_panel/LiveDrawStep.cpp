@@ -152,7 +152,7 @@ class LiveDrawStep final : public RaffleStepView {
     void refresh() override {
         const Raffle raffle = panel_.raffle();
         if (raffle_.changed(raffle) || !figures_) figures_ = figures(raffle);
-        const std::optional<RaffleShow> show = panel_.show();
+        const std::optional<RaffleShow> show = panel_.projectShow();
         const bool rolling = panel_.rolling();
         const bool anyRolling = panel_.anyRolling();
 

@@ -24,6 +24,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -92,6 +93,9 @@ RafflePanel::RafflePanel(Desk& desk, QWidget* parent) : QWidget(parent), desk_(d
     rows->addWidget(buildSteps(), 1);
     rows->addWidget(buildFooter());
 
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &RafflePanel::refresh);
+    shownOnGuest_.changed(desk_.raffleShow.get());
     connect(&desk_, &Desk::changed, this, &RafflePanel::scheduleRefresh);
     // A panel opened while this project's round rolls starts on the live draw.
     if (rolling()) state_.tab = RaffleStep::stage;
@@ -112,7 +116,7 @@ Raffle RafflePanel::raffle() const {
     return desk_.project().raffle.value_or(Raffle());
 }
 
-std::optional<RaffleShow> RafflePanel::show() const {
+std::optional<RaffleShow> RafflePanel::projectShow() const {
     const std::optional<RaffleShow>& show = desk_.raffleShow.get();
     if (!show || show->project != desk_.project().id) return std::nullopt;
     return show;
@@ -247,13 +251,16 @@ QWidget* RafflePanel::buildFooter() {
 }
 
 void RafflePanel::scheduleRefresh() {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(this, &RafflePanel::refresh, Qt::QueuedConnection);
+    // The guest screen shows a new raffle state (a reveal's winners): the
+    // panel catches up a frame later, so its rebuild never delays that paint.
+    const bool guestChanged = shownOnGuest_.changed(desk_.raffleShow.get());
+    if (guestChanged)
+        refreshTimer_.start(guestFrameMs);
+    else if (!refreshTimer_.isActive())
+        refreshTimer_.start(0);
 }
 
 void RafflePanel::refresh() {
-    refreshQueued_ = false;
     followRolling();
     followBackground();
     refreshHeader();

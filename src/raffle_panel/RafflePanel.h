@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -52,7 +53,7 @@ class RafflePanel final : public QWidget {
     // The selected project's raffle, or the default raffle when it has none.
     Raffle raffle() const;
     // The controller's raffle show when it is this project's; none otherwise.
-    std::optional<RaffleShow> show() const;
+    std::optional<RaffleShow> projectShow() const;
     // This project's round rolls (another project's roll does not count).
     bool rolling() const;
     // Any project's round rolls: the controller then drops raffle edits.
@@ -104,7 +105,10 @@ class RafflePanel final : public QWidget {
 
     Desk& desk_;
     RafflePanelState state_;
-    bool refreshQueued_ = false;
+    // One refresh per turn of the event loop, or a frame after a change of the guest's raffle show.
+    static constexpr int guestFrameMs = 17;
+    QTimer refreshTimer_;
+    ChangeWatch<std::optional<RaffleShow>> shownOnGuest_;
 
     SymbolText* title_ = nullptr;
     QPushButton* rehearsalButton_ = nullptr;

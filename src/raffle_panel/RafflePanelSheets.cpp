@@ -179,14 +179,14 @@ void RafflePanel::askRevoke() {
 void RafflePanel::revokeLastRound() {
     const Raffle before = raffle();
     desk_.updateRaffle([](Raffle& raffle) { raffle.revokeLast(); });
-    const Project& project = desk_.project();
-    if (project.raffle.value_or(Raffle()) == before) return;
+    if (raffle() == before) return;
+    if (projectShow()) desk_.presentRaffle(false, DrawRequest());
     // The journal is what a restore after a crash reads: without this write it
-    // would bring the revoked winners back as valid.
+    // would bring the revoked winners back as valid. Written after the standby
+    // cut, which clears the message.
     try {
-        desk_.journal(project);
+        desk_.journal(desk_.project());
     } catch (const ShowError&) {
         desk_.message = revokeNotJournaled;
     }
-    if (show()) desk_.presentRaffle(false, DrawRequest());
 }

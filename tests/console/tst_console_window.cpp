@@ -1,8 +1,10 @@
 #include "console/Console.h"
 #include "console/ConsoleWindow.h"
 #include "controller/DeskRig.h"
+#include "raffle_panel/RafflePanel.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QtTest>
 
 class ConsoleWindowTest : public QObject {
@@ -32,6 +34,27 @@ class ConsoleWindowTest : public QObject {
         QVERIFY(!state.largeMonitor && !state.managing);
         QCOMPARE(state.selection, AssetSelection{});
         QVERIFY(!window.findChild<QDialog*>());
+    }
+
+    // The raffle panel's working state belongs to one project.
+    void anotherProjectGetsAFreshRafflePanel() {
+        DeskRig rig;
+        ConsoleWindow window(*rig.desk);
+        window.show();
+        window.console().change([](ConsoleState& state) { state.rafflePage = true; });
+        QCoreApplication::processEvents();
+        QPointer<RafflePanel> first = window.findChild<RafflePanel*>();
+        QVERIFY(first && first->isVisible());
+        first->change([](RafflePanelState& state) {
+            state.tab = QStringLiteral("中奖名单");
+            state.search = QStringLiteral("12");
+        });
+        rig.desk->nameProject(QStringLiteral("第二场"), true);
+        QTRY_VERIFY(!first);
+        auto* fresh = window.findChild<RafflePanel*>();
+        QVERIFY(fresh && fresh->isVisible());
+        QCOMPARE(fresh->state().tab, QStringLiteral("背景与名称"));
+        QVERIFY(fresh->state().search.isEmpty());
     }
 
     // While a draw rolls the console's keys do nothing, even where they would

@@ -19,6 +19,7 @@ struct PanelRig : RaffleRig {
     ~PanelRig() { panel.reset(); }
 
     ScriptedDialogs& dialogs() { return *rig->dialogs; }
+    QUuid projectID() { return desk().project().id; }
 
     // Builds the panel (again) over the controller as it stands.
     RafflePanel& open(const QString& tab = {}) {
@@ -31,8 +32,10 @@ struct PanelRig : RaffleRig {
         return *panel;
     }
 
-    // The panel redraws once at the end of the turn.
+    // The panel redraws once at the end of the turn, or a frame after the
+    // guest's raffle show changed.
     void settle() {
+        QTest::qWait(25);
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
