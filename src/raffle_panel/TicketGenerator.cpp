@@ -23,6 +23,12 @@ QLineEdit* ruleField(const QString& name, const QString& text, const QString& pl
     return field;
 }
 
+// A checked toggle or segment must read as on at a glance.
+QString checkedLook() {
+    return QStringLiteral("QPushButton:checked{background:%1;color:%2;border-radius:4px;padding:3px 8px;}")
+        .arg(Theme::css(Theme::accent()), Theme::css(Theme::deskBase()));
+}
+
 QLabel* secondaryCaption(const QString& text, QWidget* parent) {
     auto* caption = new QLabel(text, parent);
     caption->setFont(Theme::font(Theme::TextStyle::caption));
@@ -70,6 +76,7 @@ TicketGenerator::TicketGenerator(TicketRule rule, Save save, QWidget* parent)
     for (QPushButton* segment : {byRange_, byCount_}) {
         segment->setCheckable(true);
         segment->setAutoDefault(false);
+        segment->setStyleSheet(checkedLook());
         modes->addButton(segment);
         modeRow->addWidget(segment, 1);
     }
@@ -107,6 +114,7 @@ TicketGenerator::TicketGenerator(TicketRule rule, Save save, QWidget* parent)
         toggle->setObjectName(QStringLiteral("skipDigit%1").arg(digit));
         toggle->setCheckable(true);
         toggle->setAutoDefault(false);
+        toggle->setStyleSheet(checkedLook());
         toggle->setChecked(rule_.skipped.count(digit) > 0);
         toggle->setFixedWidth(34);
         digits->addWidget(toggle);
