@@ -1,9 +1,15 @@
 #include "raffle_panel/GeneratorSheet.h"
 
-#include "kit/Placeholder.h"
+#include "raffle_panel/GenerationSave.h"
 #include "raffle_panel/RafflePanel.h"
+#include "raffle_panel/TicketGenerator.h"
 
 QDialog* makeGeneratorSheet(RafflePanel& panel, QWidget* parent) {
-    (void)panel;
-    return new PlaceholderSheet(QStringLiteral("ticketGenerator"), QStringLiteral("生成号码"), parent);
+    // Each opening starts from the rule of the last successful generation.
+    return new TicketGenerator(
+        panel.raffle().rule,
+        [&desk = panel.desk()](const TicketRule& rule, const QStringList& numbers) {
+            storeGeneration(desk, rule, numbers);
+        },
+        parent);
 }

@@ -1,12 +1,11 @@
 #include "raffle_panel/RosterStep.h"
 
 #include "raffle_panel/RafflePanel.h"
-#include "raffle_panel/StepPlaceholder.h"
+#include "raffle_panel/RosterView.h"
 
 RaffleStepView* makeRosterStep(RafflePanel& panel, QWidget* parent) {
-    (void)panel;
-    auto* view = new RaffleStepView(parent);
-    view->setObjectName(QStringLiteral("rosterStep"));
-    fillWithPlaceholder(*view, QStringLiteral("rosterStepPlaceholder"), QStringLiteral("号码名单"));
+    auto* view = new RosterView(panel, parent);
+    QObject::connect(view, &RosterView::generateRequested, &panel,
+                     [&panel] { panel.change([](RafflePanelState& state) { state.generating = true; }); });
     return view;
 }

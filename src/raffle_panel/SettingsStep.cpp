@@ -1,12 +1,7 @@
 #include "raffle_panel/SettingsStep.h"
 
-#include "raffle_panel/RafflePanel.h"
-#include "raffle_panel/StepPlaceholder.h"
+#include "raffle_panel/AwardSettings.h"
 
 RaffleStepView* makeSettingsStep(RafflePanel& panel, QWidget* parent) {
-    (void)panel;
-    auto* view = new RaffleStepView(parent);
-    view->setObjectName(QStringLiteral("settingsStep"));
-    fillWithPlaceholder(*view, QStringLiteral("settingsStepPlaceholder"), QStringLiteral("奖项设置"));
-    return view;
+    return new AwardSettings(panel, parent);
 }

@@ -26,7 +26,7 @@ struct PanelRig : RaffleRig {
         panel.reset();
         panel = std::make_unique<RafflePanel>(desk());
         panel->resize(900, 760);
-        panel->show();
+        static_cast<QWidget*>(panel.get())->show();  // RafflePanel::show() is the raffle show
         if (!tab.isEmpty()) panel->change([&](RafflePanelState& state) { state.tab = tab; });
         settle();
         return *panel;

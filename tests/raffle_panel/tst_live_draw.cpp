@@ -51,7 +51,7 @@ class LiveDrawTest : public QObject {
         }
         rig.open(RaffleStep::stage);
         QTEST(rig.text(QStringLiteral("stageHeading")), "heading");
-        QTEST(rig.enabled(QStringLiteral("awardPicker")), "pickerOn");
+        QTEST(rig.enabled(QStringLiteral("awardPicker"), rig.find(QStringLiteral("stage"))), "pickerOn");
         QTEST(rig.enabled(QStringLiteral("standbyButton")), "standbyOn");
         QTEST(rig.text(QStringLiteral("drawButton")), "draw");
         QTEST(rig.enabled(QStringLiteral("drawButton")), "drawOn");
@@ -113,7 +113,7 @@ class LiveDrawTest : public QObject {
             raffle.prizes = {DrawPrize{.name = QStringLiteral("电饭煲"), .total = 5, .batch = 2}};
         });
         rig.open(RaffleStep::stage);
-        auto* choice = rig.find<QComboBox>(QStringLiteral("awardChoice"));
+        auto* choice = rig.find<QComboBox>(QStringLiteral("awardChoice"), rig.find(QStringLiteral("stage")));
         QCOMPARE(choice->currentText(), QStringLiteral("选择奖品"));
         QVERIFY(!rig.shown(QStringLiteral("prizeLeft")));
         QVERIFY(!rig.enabled(QStringLiteral("drawButton")));
