@@ -66,8 +66,10 @@ RemotePopover::RemotePopover(PhoneRemote& remote, QWidget* parent) : QFrame(pare
 
     auto* title = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("手机遥控"), this);
+    heading->setObjectName(QStringLiteral("remoteTitle"));
+    // The theme's fonts are sized in pixels; the title is a size above the headline.
     QFont headingFont = Theme::font(Theme::TextStyle::headline, QFont::Bold);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    headingFont.setPixelSize(qRound(headingFont.pixelSize() * 1.3));
     heading->setFont(headingFont);
     title->addWidget(heading);
     title->addStretch(1);
