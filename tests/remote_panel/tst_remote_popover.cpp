@@ -142,6 +142,7 @@ class RemotePopoverTest : public QObject {
         QCOMPARE(panel.part<QLabel>("remoteInstruction")->text(), instruction);
         QCOMPARE(panel.buttons(), buttons);
         QCOMPARE(panel.part<QLabel>("remoteStatus")->text(), panel.remote.status());
+        QCOMPARE(panel.part<QLabel>("remoteStatusSymbol")->property("symbol").toString(), QStringLiteral("iphone"));
         QCOMPARE(panel.shows("remoteCaption"), state != "idle");
         QCOMPARE(panel.part<QLabel>("remoteCaption")->text(), QStringLiteral("配对最长 8 小时 · 切换场次或退出后失效"));
         QCOMPARE(panel.shows("remoteRelay"), state == "idle");
@@ -219,6 +220,8 @@ class RemotePopoverTest : public QObject {
         QCOMPARE(panel.header->property("tint").toString(), RemoteColours::green().name());
         QCOMPARE(panel.part<QLabel>("remoteStatus")->property("tint").toString(), RemoteColours::green().name());
         QCOMPARE(panel.part<QLabel>("remoteStatus")->text(), QStringLiteral("手机已连接"));
+        QCOMPARE(panel.part<QLabel>("remoteStatusSymbol")->property("symbol").toString(),
+                 QStringLiteral("checkmark.circle.fill"));
         QVERIFY(panel.webSwitch->isVisible());
         QCOMPARE(panel.webSwitch->text(), QStringLiteral("停止看控"));
 
