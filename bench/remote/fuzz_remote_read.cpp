@@ -20,8 +20,8 @@ namespace {
 
 const QString freshStamp = QStringLiteral("00112233445566778899aabbccddeeff");
 
-struct Target {
-    Target() : remote(*rig.desk, clock, rig.defaults, QStringLiteral("http://127.0.0.1:9")) {}
+struct FuzzedRemote {
+    FuzzedRemote() : remote(*rig.desk, clock, rig.defaults, QStringLiteral("http://127.0.0.1:9")) {}
     // A linked pairing as the relay's "linked" leaves it; without a socket nothing is sent.
     void relink() {
         remote.active = true;
@@ -38,14 +38,14 @@ struct Target {
     QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
-Target* target = nullptr;
+FuzzedRemote* target = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QCoreApplication app(*argc, *argv);
-    target = new Target;
+    target = new FuzzedRemote;
     return 0;
 }
 

@@ -230,6 +230,34 @@ class PhoneRemoteLinkTest : public QObject {
         }
     }
 
+    void realRelayEndsThePairing_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the room expired at the relay: 4001") << false;
+        QTest::newRow("the relay restarted, no such room: 4004") << true;
+    }
+    // The real relay's own closes: a room it let expire, and a rejoin after it lost its rooms.
+    void realRelayEndsThePairing() {
+        QFETCH(bool, restart);
+        auto relay = std::make_unique<RelayProcess>(
+            restart ? QStringList{} : QStringList{QStringLiteral("--unjoined-seconds"), QStringLiteral("0.3")});
+        QVERIFY(relay->port() != 0);
+        const quint16 port = relay->port();
+        DeskRig rig;
+        ManualClock clock{0};
+        PhoneRemote remote(*rig.desk, clock, rig.defaults, QStringLiteral("http://%1").arg(relay->origin()));
+        remote.start();
+        QVERIFY(QTest::qWaitFor([&] { return !remote.qr().isNull(); }, 5000));
+        if (restart) {
+            relay->stop();
+            QVERIFY(QTest::qWaitFor([&] { return !remote.socket && remote.status() == dropped; }, 5000));
+            relay = std::make_unique<RelayProcess>(QStringList{QStringLiteral("--port"), QString::number(port)});
+            QCOMPARE(relay->port(), port);
+            clock.advance(1);  // the rejoin: "create" false for a room the new relay never had
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !remote.active; }, 5000));
+        QCOMPARE(remote.status(), QStringLiteral("本次遥控已结束，请重新开启"));
+    }
+
     void expiry_data() {
         QTest::addColumn<bool>("claimed");
         QTest::addColumn<double>("limit");
