@@ -173,6 +173,7 @@ class RemotePopoverTest : public QObject {
         QCOMPARE(panel.buttons(), (QStringList{QStringLiteral("结束遥控"), QStringLiteral("收起")}));
         QVERIFY(QTest::qWaitFor([&] { return panel.relay.peers.front()->texts.contains("end"); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return panel.relay.peers.front()->closeCode == 1000; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return panel.relay.pageRequests == 2; }, 5000));
         panel.relay.releasePage();
         QVERIFY(panel.waitCode());
         QVERIFY(panel.relay.waitHellos(2));
