@@ -30,12 +30,10 @@ class ScriptedRelay : public QObject {
             write(0x8, payload);
             socket_->disconnectFromHost();
         }
-        bool connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
         QStringList texts;    // every text frame of the desk, the hello first
         int closeCode = 0;    // the code of the desk's close frame, once it came
         bool silent = false;  // reads nothing and answers nothing, not even a ping
-        QByteArray buffer;
 
       private:
         void write(quint8 opcode, const QByteArray& payload) {
@@ -55,9 +53,10 @@ class ScriptedRelay : public QObject {
         }
         friend class ScriptedRelay;
         QPointer<QTcpSocket> socket_;
+        QByteArray buffer;  // the desk's bytes not yet read as whole frames
     };
 
-    // What the page request gets: a whole HTTP answer, or nothing (held until released).
+    // A whole HTTP answer for the page request.
     static QByteArray pageAnswer(int status, const QByteArray& body, const QByteArray& extraHead = {}) {
         return "HTTP/1.1 " + QByteArray::number(status) +
                " Scripted\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -79,7 +78,7 @@ class ScriptedRelay : public QObject {
 
     // The phone page's answer; an empty one holds the request until releasePage().
     QByteArray page = markedPage();
-    // Any other path answers the marked page, so a redirect that was followed would pass the check.
+    // Answers the held page requests with the marked page.
     void releasePage() {
         for (const auto& held : held_)
             if (held) answerPage(held);
@@ -95,8 +94,6 @@ class ScriptedRelay : public QObject {
     std::function<void(Peer&, const QJsonObject&)> onHello = [](Peer& peer, const QJsonObject&) {
         peer.sendJson({{"op", "ready"}});
     };
-    // Called with each later text frame of the desk.
-    std::function<void(Peer&, const QString&)> onText;
 
     std::vector<std::unique_ptr<Peer>> peers;  // every websocket the desk opened, oldest first
     int upgrades = 0;                          // upgrade requests, refused ones included
@@ -131,6 +128,7 @@ class ScriptedRelay : public QObject {
             else
                 answerPage(socket);
         } else {
+            // Any other path is a marked page, so a redirect that was followed would pass the check.
             socket->write(markedPage());
             socket->disconnectFromHost();
         }
@@ -199,11 +197,7 @@ class ScriptedRelay : public QObject {
             peer.socket_->disconnectFromHost();
         } else if (opcode == 0x1) {
             peer.texts << QString::fromUtf8(payload);
-            if (peer.texts.size() == 1) {
-                if (onHello) onHello(peer, QJsonDocument::fromJson(payload).object());
-            } else if (onText) {
-                onText(peer, peer.texts.last());
-            }
+            if (peer.texts.size() == 1 && onHello) onHello(peer, QJsonDocument::fromJson(payload).object());
         }
     }
 
