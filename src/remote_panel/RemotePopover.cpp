@@ -66,8 +66,10 @@ RemotePopover::RemotePopover(PhoneRemote& remote, QWidget* parent) : QFrame(pare
 
     auto* title = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("手机遥控"), this);
+    heading->setObjectName(QStringLiteral("remoteTitle"));
+    // The theme's fonts are sized in pixels; the title is a size above the headline.
     QFont headingFont = Theme::font(Theme::TextStyle::headline, QFont::Bold);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    headingFont.setPixelSize(qRound(headingFont.pixelSize() * 1.3));
     heading->setFont(headingFont);
     title->addWidget(heading);
     title->addStretch(1);
@@ -93,10 +95,16 @@ RemotePopover::RemotePopover(PhoneRemote& remote, QWidget* parent) : QFrame(pare
     spinner_->setFixedSize(80, 6);
     column->addWidget(spinner_, 0, Qt::AlignHCenter);
 
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(6);
+    statusSymbol_ = new QLabel(this);
+    statusSymbol_->setObjectName(QStringLiteral("remoteStatusSymbol"));
+    statusRow->addWidget(statusSymbol_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("remoteStatus"));
     status_->setFont(Theme::font(Theme::TextStyle::headline));
-    column->addWidget(status_);
+    statusRow->addWidget(status_, 1);
+    column->addLayout(statusRow);
 
     instruction_ = wrapped(this, "remoteInstruction");
     instruction_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
@@ -174,6 +182,9 @@ void RemotePopover::refresh() {
     status_->setText(remote_.status);
     status_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(statusColour)));
     status_->setProperty("tint", statusColour.name());
+    const QString symbol = online ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("iphone");
+    statusSymbol_->setPixmap(symbolPixmap(symbol, status_->font().pixelSize(), statusColour, devicePixelRatioF()));
+    statusSymbol_->setProperty("symbol", symbol);
 
     instruction_->setText(paired ? pairedText : hasCode ? scanText : overviewText);
 

@@ -32,6 +32,7 @@ class RemotePopover final : public QFrame {
     PhoneRemote& remote_;
     QLabel* code_;
     QProgressBar* spinner_;
+    QLabel* statusSymbol_;
     QLabel* status_;
     QLabel* instruction_;
     QLineEdit* relay_;

@@ -43,6 +43,8 @@ struct DeskRig {
     ScriptedDialogs* dialogs = nullptr;
     SlideCacheLookup slideCache;  // where the controller finds converted decks; empty: nowhere
     int remotesMade = 0;
+    // When set before the remote's first use, it makes the controller's remote in place of the fake.
+    std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote;
     GuestOutputLog guest;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
@@ -81,13 +83,13 @@ struct DeskRig {
             .slides = realSlides ? std::move(realSlides) : std::move(slidesOwned),
             .displays = std::move(displaysOwned),
             .dialogs = std::move(dialogsOwned),
-            .makeRemote =
-                [this](Desk&) {
-                    ++remotesMade;
-                    auto made = std::make_unique<FakePhoneRemote>();
-                    remote = made.get();
-                    return made;
-                },
+            .makeRemote = [this](Desk& model) -> std::unique_ptr<DeskRemote> {
+                ++remotesMade;
+                if (makeRemote) return makeRemote(model);
+                auto made = std::make_unique<FakePhoneRemote>();
+                remote = made.get();
+                return made;
+            },
             .makeOutput = [this](Desk&) { return std::make_unique<FakeGuestOutput>(guest); },
             .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
         });
