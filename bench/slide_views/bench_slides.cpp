@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
             SlideFrameCache::shared().clear();
             double turnedAt = -1;
             Watch turn{.any = true};
-            auto connection = QObject::connect(playback, &SlidePlayback::frameChanged, [&] {
+            // The index changes just before the frame, ahead of the picture's paint.
+            auto connection = QObject::connect(playback, &SlidePlayback::indexChanged, [&] {
                 turnedAt = guest.now();
                 turn.startedAt = turnedAt;
             });

@@ -27,17 +27,10 @@ InteractivePicture::InteractivePicture(SlidePlayback& playback, const Placement&
     connect(&ticks_, &QTimer::timeout, this, &InteractivePicture::tick);
     connect(&playback, &SlidePlayback::frameChanged, this, &InteractivePicture::showFrame);
     connect(&playback, &SlidePlayback::busyUntilChanged, this, &InteractivePicture::followBusy);
+    connect(&playback, &SlidePlayback::neighbourWarmed, this, &InteractivePicture::prepareNeighbours);
     connect(&playback, &SlidePlayback::guidesChanged, this, [this] {
         if (interactive_) update();
     });
-    connect(&scaling_, &QFutureWatcherBase::finished, this, [this] {
-        if (scaling_.future().resultCount() == 0 || !playback_) return;
-        const QImage copy = scaling_.result();
-        if (playback_->frame().base.cacheKey() != fittedKey_ || copy.size() != canvasRect().size().toSize()) return;
-        fitted_ = copy;
-        update();
-    });
-    scaleBase();
     followBusy();
 }
 
@@ -47,13 +40,47 @@ QRectF InteractivePicture::canvasRect() const {
 }
 
 bool InteractivePicture::baseReady() const {
-    return !fitted_.isNull() && fitted_.size() == canvasRect().size().toSize();
+    return preparedShown() != nullptr;
+}
+
+const SlideFrame* InteractivePicture::preparedShown() const {
+    if (!playback_ || preparedSize_ != canvasRect().size().toSize()) return nullptr;
+    const qint64 shown = playback_->frame().base.cacheKey();
+    for (const Prepared& ready : prepared_)
+        if (ready.base == shown) return &ready.frame;
+    return nullptr;
 }
 
 // A turn lands whole and at once, not behind what the event queue holds.
 void InteractivePicture::showFrame() {
-    scaleBase();
+    followSize();
     repaint();
+    if (playback_) prepare(playback_->frame());
+    prepareNeighbours();
+}
+
+void InteractivePicture::prepareNeighbours() {
+    if (!playback_) return;
+    for (const int page : {playback_->index() + 1, playback_->index() - 1})
+        if (const std::optional<SlideFrame> warmed = playback_->warmedFrame(page)) prepare(*warmed);
+}
+
+void InteractivePicture::prepare(const SlideFrame& frame) {
+    const qint64 key = frame.base.cacheKey();
+    const QSize size = preparedSize_;
+    if (frame.base.isNull() || size.isEmpty() || preparing_.contains({key, size})) return;
+    for (const Prepared& ready : prepared_)
+        if (ready.base == key) return;
+    preparing_.append({key, size});
+    QtConcurrent::run([frame, size] {
+        return SlideCanvas::prepare(frame, size);
+    }).then(this, [this, key, size](SlideFrame ready) {
+        preparing_.removeOne({key, size});
+        if (size != preparedSize_) return;
+        prepared_.append(Prepared{key, std::move(ready)});
+        if (prepared_.size() > 3) prepared_.removeFirst();
+        if (playback_ && key == playback_->frame().base.cacheKey()) update();
+    });
 }
 
 void InteractivePicture::followBusy() {
@@ -72,22 +99,17 @@ void InteractivePicture::tick() {
 }
 
 void InteractivePicture::resizeEvent(QResizeEvent*) {
-    scaleBase();
+    followSize();
+    if (playback_) prepare(playback_->frame());
+    prepareNeighbours();
 }
 
-void InteractivePicture::scaleBase() {
-    fitted_ = QImage();
-    if (!playback_) return;
-    const QImage base = playback_->frame().base;
+// Copies prepared for another size are of no use.
+void InteractivePicture::followSize() {
     const QSize shown = canvasRect().size().toSize();
-    fittedKey_ = base.cacheKey();
-    if (base.isNull() || shown.isEmpty()) return;
-    if (base.size() == shown) {
-        fitted_ = base;
-        return;
-    }
-    scaling_.setFuture(QtConcurrent::run(
-        [base, shown] { return base.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }));
+    if (shown == preparedSize_) return;
+    preparedSize_ = shown;
+    prepared_.clear();
 }
 
 void InteractivePicture::paintEvent(QPaintEvent*) {
@@ -101,7 +123,7 @@ void InteractivePicture::paintEvent(QPaintEvent*) {
                 .size = canvas.size(),
                 .now = playback_->clock().now(),
                 .interactive = interactive_,
-                .fittedBase = fitted_}
+                .prepared = preparedShown()}
         .paint(painter);
 }
 

@@ -3,8 +3,6 @@
 #include "library/Placement.h"
 #include "slides/SlidePlayback.h"
 
-#include <QFutureWatcher>
-#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,8 +12,10 @@
 // interactive (the console's monitor, the rehearsal) a click on the slide is
 // a click of the playback at that point; otherwise clicks pass through.
 //
-// A new frame is painted at once and whole. The base is scaled to the shown
-// size on a worker; until that copy is ready the base is scaled while painting.
+// A new frame is painted at once and whole. The page on screen and its
+// neighbours, once rendered ahead, are prepared for the shown size on a
+// worker, so a turn paints a ready copy; a frame not yet prepared is drawn
+// from the playback's own pictures, scaled while painting.
 class InteractivePicture final : public QWidget {
     Q_OBJECT
   public:
@@ -25,7 +25,7 @@ class InteractivePicture final : public QWidget {
     // Where the slide is drawn, in the view's coordinates.
     QRectF canvasRect() const;
     bool animating() const { return ticks_.isActive(); }
-    // Whether the base is painted from its copy at the shown size.
+    // Whether the page on screen is painted from a copy prepared for the shown size.
     bool baseReady() const;
 
   protected:
@@ -35,16 +35,25 @@ class InteractivePicture final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    struct Prepared {
+        qint64 base = 0;  // the cache key of the frame's base
+        SlideFrame frame;
+    };
+
     void showFrame();
+    void followSize();
     void followBusy();
     void tick();
-    void scaleBase();
+    // Prepares `frame` for the shown size unless that is done or under way.
+    void prepare(const SlideFrame& frame);
+    void prepareNeighbours();
+    const SlideFrame* preparedShown() const;
 
     QPointer<SlidePlayback> playback_;
     Placement placement_;
     bool interactive_;
     QTimer ticks_;
-    QImage fitted_;
-    qint64 fittedKey_ = 0;  // the base the copy was made from
-    QFutureWatcher<QImage> scaling_;
+    QSize preparedSize_;
+    QList<Prepared> prepared_;                   // newest last, at most a page and its neighbours
+    QList<std::pair<qint64, QSize>> preparing_;  // base keys and sizes under way
 };

@@ -30,12 +30,16 @@ QFont captionFont(double pixels, const QPaintDevice* device) {
     return font;
 }
 
+const SlideFrame& shownFrame(const SlideCanvas& canvas) {
+    return canvas.prepared ? *canvas.prepared : canvas.playback.frame();
+}
+
 void paintBase(QPainter& painter, const SlideCanvas& canvas) {
-    const QImage& base = canvas.playback.frame().base;
-    if (!canvas.fittedBase.isNull() && canvas.fittedBase.size() == canvas.size.toSize()) {
-        painter.drawImage(QPointF(0, 0), canvas.fittedBase);
+    if (canvas.prepared && canvas.prepared->base.size() == canvas.size.toSize()) {
+        painter.drawImage(QPointF(0, 0), canvas.prepared->base);
         return;
     }
+    const QImage& base = canvas.playback.frame().base;
     if (base.isNull()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -46,7 +50,7 @@ void paintBase(QPainter& painter, const SlideCanvas& canvas) {
 void paintLayers(QPainter& painter, const SlideCanvas& canvas) {
     const double w = canvas.size.width();
     const double h = canvas.size.height();
-    const SlideFrame& frame = canvas.playback.frame();
+    const SlideFrame& frame = shownFrame(canvas);
     for (const SlideLayer& layer : canvas.playback.plan().layers) {
         const auto art = frame.art.constFind(layer.id);
         if (art == frame.art.constEnd() || art->isNull()) continue;
@@ -130,6 +134,26 @@ void paintGuides(QPainter& painter, const SlideCanvas& canvas) {
 }
 
 }  // namespace
+
+SlideFrame SlideCanvas::prepare(const SlideFrame& frame, QSize size) {
+    SlideFrame ready;
+    if (!frame.base.isNull() && !size.isEmpty()) {
+        const QImage fitted = frame.base.size() == size
+                                  ? frame.base
+                                  : frame.base.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ready.base = fitted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // An opaque page is copied without blending.
+        bool opaque = true;
+        for (int y = 0; y < ready.base.height() && opaque; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(ready.base.constScanLine(y));
+            opaque = std::all_of(row, row + ready.base.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+        }
+        if (opaque) ready.base.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    for (auto picture = frame.art.constBegin(); picture != frame.art.constEnd(); ++picture)
+        ready.art.insert(picture.key(), picture->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return ready;
+}
 
 void SlideCanvas::paint(QPainter& painter) const {
     paintBase(painter, *this);

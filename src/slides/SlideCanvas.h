@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "slides/SlideFrame.h"
+
 #include <QSizeF>
 
 class QPainter;
@@ -18,9 +19,14 @@ struct SlideCanvas {
     QSizeF size;
     double now = 0;
     bool interactive = false;
-    // The current base already scaled to `size`; drawn 1:1 when it matches,
-    // the base is scaled while painting otherwise.
-    QImage fittedBase{};
+    // The current frame made ready for this canvas (its base at `size`, its
+    // pictures in the painter's own format), drawn in place of the playback's
+    // own; that one's base is scaled while painting.
+    const SlideFrame* prepared = nullptr;
 
     void paint(QPainter& painter) const;
+
+    // `frame` made ready to be drawn at `size`: the base scaled to it, every
+    // picture in the painter's own format. Slow: run it off the GUI thread.
+    static SlideFrame prepare(const SlideFrame& frame, QSize size);
 };

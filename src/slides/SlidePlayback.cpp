@@ -146,10 +146,26 @@ void SlidePlayback::finishTurn(int page, QFuture<SlideFrame> done) {
 }
 
 // Renders both neighbours into the shared cache, the next page first: turning
-// back is as common as turning on. The frames themselves are dropped.
+// back is as common as turning on. Their frames are kept until the next turn,
+// so views can prepare them for their size before the turn lands.
 void SlidePlayback::warmNext() {
-    for (const int neighbour : {index_ + 1, index_ - 1})
-        if (neighbour >= 0 && neighbour < pages().size()) warming_ << frames_->frame(neighbour);
+    warmed_.clear();
+    for (const int neighbour : {index_ + 1, index_ - 1}) {
+        if (neighbour < 0 || neighbour >= pages().size()) continue;
+        QFuture<SlideFrame> prefetch = frames_->frame(neighbour);
+        warming_ << prefetch;
+        whenFinished<SlideFrame>(prefetch, this, [this, neighbour](QFuture<SlideFrame> done) {
+            if (done.isCanceled() || done.resultCount() == 0 || std::abs(neighbour - index_) != 1) return;
+            warmed_.insert(neighbour, done.result());
+            emit neighbourWarmed(neighbour);
+        });
+    }
+}
+
+std::optional<SlideFrame> SlidePlayback::warmedFrame(int page) const {
+    const auto found = warmed_.constFind(page);
+    if (found == warmed_.constEnd()) return std::nullopt;
+    return *found;
 }
 
 void SlidePlayback::stopWarming() {

@@ -49,6 +49,9 @@ class SlidePlayback final : public QObject {
     // Renewed by every turn request, button press and spin stop, and announced
     // each time, also for a press that changes nothing else.
     QUuid revision() const { return revision_; }
+    // The frame of a neighbour of the page on screen once it has been
+    // rendered ahead (announced by neighbourWarmed); none before.
+    std::optional<SlideFrame> warmedFrame(int page) const;
     // The clock whose seconds `busyUntil` and poses count.
     Clock& clock() const { return clock_; }
 
@@ -82,6 +85,7 @@ class SlidePlayback final : public QObject {
     void targetIndexChanged();
     void pageErrorChanged();
     void revisionChanged();
+    void neighbourWarmed(int page);
 
   private:
     static constexpr double spinning = std::numeric_limits<double>::infinity();
@@ -103,6 +107,7 @@ class SlidePlayback final : public QObject {
     std::optional<QString> pageError_;
     QFutureWatcher<SlideFrame>* loading_ = nullptr;
     QList<QFuture<SlideFrame>> warming_;
+    QHash<int, SlideFrame> warmed_;
     QHash<QString, QList<StartedEffect>> history_;
     QSet<QString> used_;
     ClockTask settle_;

@@ -100,9 +100,11 @@ class InteractivePictureTest : public QObject {
         QVERIFY(!picture.animating());
     }
 
-    // The base is scaled to the shown size off the GUI thread, and again after a turn or a resize.
-    void baseIsScaledToTheShownSize() {
-        ScriptedPlayback playback({SlidePlan{.base = 0}, SlidePlan{.base = 1}},
+    // Pages are prepared for the shown size off the GUI thread: the page on
+    // screen after a resize, and its neighbours once warmed, so a turn to one
+    // paints a ready copy at once.
+    void pagesArePreparedForTheShownSize() {
+        ScriptedPlayback playback({SlidePlan{.base = 0}, SlidePlan{.base = 1}, SlidePlan{.base = 2}},
                                   SlideFrame{filled(QSize(1600, 900), Qt::white), {}});
         InteractivePicture picture(*playback, Placement{}, false);
         picture.resize(800, 450);
@@ -111,9 +113,16 @@ class InteractivePictureTest : public QObject {
         picture.resize(640, 360);
         QVERIFY(!picture.baseReady());
         QTRY_VERIFY(picture.baseReady());
+
+        QTRY_VERIFY(playback->warmedFrame(1).has_value());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        bool readyOnArrival = false;
+        connect(playback.playback.get(), &SlidePlayback::frameChanged, this,
+                [&] { readyOnArrival = picture.baseReady(); });
         QVERIFY(playback->go(1));
         QTRY_COMPARE(playback->index(), 1);
-        QTRY_VERIFY(picture.baseReady());
+        QVERIFY(readyOnArrival);
     }
 };
 
