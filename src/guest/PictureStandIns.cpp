@@ -2,7 +2,6 @@
 
 #include "controller/Desk.h"
 #include "controller/RaffleShow.h"
-#include "controller/SlideDecks.h"
 #include "raffle_screen/RaffleScreen.h"
 #include "guest/WebPicture.h"
 #include "web/WebAudience.h"
