@@ -2,8 +2,8 @@
 
 #include "controller/Desk.h"
 #include "controller/RaffleShow.h"
-#include "raffle_screen/RaffleScreen.h"
 #include "guest/WebPicture.h"
+#include "raffle_screen/RaffleScreen.h"
 #include "web/WebAudience.h"
 #include "web/WebPagePool.h"
 #include "web/WebSurface.h"

@@ -21,4 +21,3 @@ RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* pa
 // that takes no input), the snapshot mirror, or the console's operable page,
 // at the web viewport, placed by `placement` and clipped.
 QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent);
-
