@@ -1,4 +1,5 @@
 #include "ScriptedPlayback.h"
+#include "media/SymbolImage.h"
 #include "slides/SlideCanvas.h"
 
 #include <QPainter>
@@ -148,6 +149,11 @@ class SlideCanvasTest : public QObject {
         QCOMPARE(cyan > 100 && cyan < 600, drawn);
         // The badge: a dark capsule with a white mark at the button's centre.
         QCOMPARE(qGray(canvas.pixel(200 - 8, 100)) < 120, drawn);
+    }
+
+    void badgesHaveTheirSymbols() {
+        for (const char* name : {"house.fill", "arrow.turn.down.right"})
+            QVERIFY2(!symbolImage(QString::fromLatin1(name), QSize(11, 11), Qt::white).isNull(), name);
     }
 };
 
