@@ -10,8 +10,8 @@
 #include "controller/EditRules.h"
 #include "kit/ActionLabel.h"
 #include "kit/FittedLabel.h"
-#include "kit/Placeholder.h"
 #include "kit/Theme.h"
+#include "slide_views/SlideButtons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,7 +88,7 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     keys->addWidget(nextPhoto);
     row->addWidget(albumKeys_);
 
-    slideButtons_ = new Placeholder(QStringLiteral("slideButtons"), QStringLiteral("幻灯片控制"), this);
+    slideButtons_ = new SlideButtons(nullptr, this);
     webControls_ = new WebControls(desk_, console_.remote(), this);
     movie_ = new MovieTransport(desk_, this);
     row->addWidget(slideButtons_);
@@ -160,6 +160,7 @@ void TransportBar::refresh() {
     if (album)
         albumToggle_->setFace(desk_.paused ? QStringLiteral("继续轮播") : QStringLiteral("暂停轮播"),
                               desk_.paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"));
+    slideButtons_->setPlayback(slides ? desk_.interaction.get().get() : nullptr);
     slideButtons_->setVisible(slides);
     webControls_->setVisible(web);
     if (web) webControls_->refresh(*live);

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class Scrubber;
+class SlideButtons;
 class TransportKey;
 class WebControls;
 
@@ -39,7 +40,7 @@ class TransportBar final : public QWidget {
     QLabel* subtitle_;
     QWidget* albumKeys_;
     TransportKey* albumToggle_;
-    QWidget* slideButtons_;
+    SlideButtons* slideButtons_;
     WebControls* webControls_;
     MovieTransport* movie_;
     QPushButton* nextSegment_;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "slides/FrameSource.h"
 #include "slides/LayerPose.h"
+#include "slides/PhoneButton.h"
 #include "slides/SlideRenderer.h"
 
 #include <QFutureWatcher>
@@ -45,8 +46,14 @@ class SlidePlayback final : public QObject {
     double busyUntil() const { return busyUntil_; }
     int targetIndex() const { return targetIndex_; }
     const std::optional<QString>& pageError() const { return pageError_; }
-    // Renewed by every turn request, button press and spin stop.
+    // Renewed by every turn request, button press and spin stop, and announced
+    // each time, also for a press that changes nothing else.
     QUuid revision() const { return revision_; }
+    // The frame of a neighbour of the page on screen once it has been
+    // rendered ahead (announced by neighbourWarmed); none before.
+    std::optional<SlideFrame> warmedFrame(int page) const;
+    // The clock whose seconds `busyUntil` and poses count.
+    Clock& clock() const { return clock_; }
 
     // Starts a turn to `page`; false (and nothing changes) when it lies outside the deck.
     bool go(int page);
@@ -56,6 +63,16 @@ class SlidePlayback final : public QObject {
     void click(QPointF point, double now);
     // Stops the running turn, prefetches and settle task.
     void cancel();
+
+    // For the phone, at the clock's now: the buttons it may press (only the
+    // stop entry while a spin runs), a press of one of them by its "n" (false
+    // when the list holds no such entry), a tap in slide fractions (true when
+    // it renewed the revision), and the page's picture with its poses,
+    // about 1200 pixels on its long side, without guides.
+    QList<PhoneButton> remoteButtons() const;
+    bool remoteButton(int n);
+    bool phoneTap(QPointF point);
+    QImage phoneImage() const;
 
     // Called after every completed turn.
     std::function<void()> onPage;
@@ -67,6 +84,8 @@ class SlidePlayback final : public QObject {
     void busyUntilChanged();
     void targetIndexChanged();
     void pageErrorChanged();
+    void revisionChanged();
+    void neighbourWarmed(int page);
 
   private:
     static constexpr double spinning = std::numeric_limits<double>::infinity();
@@ -75,6 +94,7 @@ class SlidePlayback final : public QObject {
     void activate(const SlideButton& button, double now);
     void finishTurn(int page, QFuture<SlideFrame> done);
     void setBusyUntil(double until);
+    void renewRevision();
     void stopWarming();
 
     std::shared_ptr<FrameSource> frames_;
@@ -87,6 +107,7 @@ class SlidePlayback final : public QObject {
     std::optional<QString> pageError_;
     QFutureWatcher<SlideFrame>* loading_ = nullptr;
     QList<QFuture<SlideFrame>> warming_;
+    QHash<int, SlideFrame> warmed_;
     QHash<QString, QList<StartedEffect>> history_;
     QSet<QString> used_;
     ClockTask settle_;

@@ -63,6 +63,11 @@ class ScriptedFrames final : public FrameSource {
     QList<int> requests;
 
   private:
+    // The same pictures for the same page, as the frame cache gives them.
+    SlideFrame served(int index) {
+        if (!served_.contains(index)) served_.insert(index, frameOf(index));
+        return served_.value(index);
+    }
     void answer(QPromise<SlideFrame>& promise, int index) {
         if (promise.isCanceled()) {
             promise.finish();
@@ -71,11 +76,12 @@ class ScriptedFrames final : public FrameSource {
         if (failing.contains(index))
             promise.setException(ShowError(QStringLiteral("这一页的画面读取失败。")));
         else
-            promise.addResult(frameOf(index));
+            promise.addResult(served(index));
         promise.finish();
     }
 
     QList<SlidePlan> plans_;
+    QHash<int, SlideFrame> served_;
     Clock& clock_;
     double delay_ = 0;
     QList<QFuture<SlideFrame>> futures_;
