@@ -28,8 +28,10 @@ QJsonObject PhoneRemote::listPage() {
         else
             entry = project.target(cues[index]);
         if (!entry) {
-            rows.append(QJsonObject{
-                {"id", QString()}, {"name", phoneCut(cues[index].name)}, {"kind", QStringLiteral("待指定")}, {"ok", false}});
+            rows.append(QJsonObject{{"id", QString()},
+                                    {"name", phoneCut(cues[index].name)},
+                                    {"kind", QStringLiteral("待指定")},
+                                    {"ok", false}});
             continue;
         }
         const QString id = token(*entry);

@@ -49,9 +49,12 @@ QJsonArray encodableButtons(const QJsonArray& buttons) {
 
 QString phaseName(RaffleShow::Phase phase) {
     switch (phase) {
-        case RaffleShow::Phase::ready: return QStringLiteral("ready");
-        case RaffleShow::Phase::rolling: return QStringLiteral("rolling");
-        case RaffleShow::Phase::result: return QStringLiteral("result");
+        case RaffleShow::Phase::ready:
+            return QStringLiteral("ready");
+        case RaffleShow::Phase::rolling:
+            return QStringLiteral("rolling");
+        case RaffleShow::Phase::result:
+            return QStringLiteral("result");
     }
     return {};
 }
@@ -112,7 +115,8 @@ QJsonObject PhoneRemote::state(const QString& stamp, std::optional<qint64> ack, 
         message.insert("end", model.albumRunning() ? QStringLiteral("相册循环") : ::title(live->end));
     }
     if (const std::optional<Target>& staged = model.staged(); staged && staged->project == project.id)
-        message.insert("stage", QJsonObject{{"name", title(*staged)}, {"id", uuidText(staged->id)}, {"ok", usable(*staged)}});
+        message.insert("stage",
+                       QJsonObject{{"name", title(*staged)}, {"id", uuidText(staged->id)}, {"ok", usable(*staged)}});
     if (const std::optional<Target> next = model.nextTarget(1); next && usable(*next))
         message.insert("next", title(*next));
     if (const std::shared_ptr<SlidePlayback>& slides = model.interaction()) {
@@ -142,8 +146,7 @@ QJsonObject PhoneRemote::state(const QString& stamp, std::optional<qint64> ack, 
             message.insert("round", uuidText(show->roundID));
             QJsonArray winners;
             for (const QString& number : show->numbers.first(std::min<qsizetype>(show->numbers.size(), 12)))
-                winners.append(
-                    QJsonObject{{"name", phoneCut(number)}, {"status", show->receiptLabels.value(number)}});
+                winners.append(QJsonObject{{"name", phoneCut(number)}, {"status", show->receiptLabels.value(number)}});
             message.insert("winners", winners);
         }
     }
@@ -171,8 +174,8 @@ QString PhoneRemote::context() const {
         flag(model.checkingSound),   flag(model.disconnected), flag(model.inspection().has_value()),
         flag(model.preparingScreen), flag(model.isDrawing()),
     };
-    const QString position = slides ? QStringLiteral("%1/%2").arg(slides->index()).arg(slides->targetIndex())
-                                    : QStringLiteral("-1/-1");
+    const QString position =
+        slides ? QStringLiteral("%1/%2").arg(slides->index()).arg(slides->targetIndex()) : QStringLiteral("-1/-1");
     // The raffle time in full precision: two states a moment apart must differ.
     const QString raffleTime = show ? QString::number(show->time, 'g', 17) : QStringLiteral("none");
     const QString screen = model.activeScreen() ? model.activeScreen()->name : QString();
