@@ -1,3 +1,4 @@
+#include "remote/PairedDesk.h"
 #include "remote/PhoneRig.h"
 
 #include <cmath>
@@ -488,6 +489,30 @@ class PhoneCommandsTest : public QObject {
         QCOMPARE(list.value("start").toInt(), 30);
         QCOMPARE(list.value("rows").toArray().size(), 15);
         QVERIFY(rig.remote.allowed.isEmpty());  // cues without material offer nothing
+    }
+
+    // Through the real relay: every executed command but "list" makes the stamps before it stale,
+    // "list" included; "list" itself leaves the generation.
+    void executedCommandsMakeOlderStampsStale() {
+        RelayProcess relay;
+        QVERIFY(relay.port() != 0);
+        PairedDesk desk(relay);
+        QVERIFY(desk.goLive());
+        const QString first = desk.phone->latestStamp();
+        const QUuid generation = desk.remote.generation;
+        QJsonObject state = desk.command(6, first, "list", {{"id", "album"}, {"n", 0}});
+        QVERIFY(!state.contains("error"));
+        QCOMPARE(desk.remote.generation, generation);
+        QCOMPARE(state.value("list").toObject().value("category").toString(), QStringLiteral("album"));
+        state = desk.command(7, first, "Black");  // the stamp still matches after a list
+        QCOMPARE(state.value("error").toString(), QStringLiteral("未知操作"));
+        QVERIFY(desk.remote.generation != generation);
+        state = desk.command(8, first, "list", {{"id", "flow"}, {"n", 0}});
+        QCOMPARE(state.value("error").toString(), stale);
+        QCOMPARE(desk.remote.category, QStringLiteral("album"));
+        state = desk.command(9, state.value("stamp").toString(), "black");
+        QVERIFY(!state.contains("error"));
+        QVERIFY(state.value("black").toBool());
     }
 };
 
