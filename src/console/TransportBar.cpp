@@ -11,6 +11,7 @@
 #include "kit/FittedLabel.h"
 #include "kit/Placeholder.h"
 #include "kit/Theme.h"
+#include "slide_views/SlideButtons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,7 +88,7 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     keys->addWidget(nextPhoto);
     row->addWidget(albumKeys_);
 
-    slideButtons_ = new Placeholder(QStringLiteral("slideButtons"), QStringLiteral("幻灯片控制"), this);
+    slideButtons_ = new SlideButtons(nullptr, this);
     webControls_ = new Placeholder(QStringLiteral("webControls"), QStringLiteral("网页操作栏"), this);
     movie_ = new MovieTransport(desk_, this);
     row->addWidget(slideButtons_);
@@ -159,6 +160,7 @@ void TransportBar::refresh() {
     if (album)
         albumToggle_->setFace(desk_.paused ? QStringLiteral("继续轮播") : QStringLiteral("暂停轮播"),
                               desk_.paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"));
+    slideButtons_->setPlayback(slides ? desk_.interaction.get().get() : nullptr);
     slideButtons_->setVisible(slides);
     webControls_->setVisible(web);
     movie_->setVisible(movie);

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class Scrubber;
+class SlideButtons;
 class TransportKey;
 
 // The console's footer: what the guest screen is doing and the controls for
@@ -38,7 +39,7 @@ class TransportBar final : public QWidget {
     QLabel* subtitle_;
     QWidget* albumKeys_;
     TransportKey* albumToggle_;
-    QWidget* slideButtons_;
+    SlideButtons* slideButtons_;
     QWidget* webControls_;
     MovieTransport* movie_;
     QPushButton* nextSegment_;

@@ -5,6 +5,7 @@
 #include "guest/PositionedImage.h"
 #include "guest/VideoSurface.h"
 #include "raffle_screen/RaffleScreen.h"
+#include "slide_views/InteractivePicture.h"
 
 #include <QPainter>
 
@@ -58,7 +59,7 @@ void Picture::refresh() {
                 child_ = makeWebPicture(desk_, next.web, *live, this);
                 break;
             case PictureContent::slides:
-                child_ = makeInteractivePicture(*desk_.interaction.get(), live->layout, !audience_, this);
+                child_ = new InteractivePicture(*desk_.interaction.get(), live->layout, !audience_, this);
                 break;
             case PictureContent::still:
                 child_ = still_ = new PositionedImage(this);

@@ -3,9 +3,7 @@
 #include "controller/Desk.h"
 #include "controller/RaffleShow.h"
 #include "controller/SlideDecks.h"
-#include "guest/PositionedImage.h"
 #include "raffle_screen/RaffleScreen.h"
-#include "slides/SlidePlayback.h"
 #include "guest/WebPicture.h"
 #include "web/WebAudience.h"
 #include "web/WebPagePool.h"
@@ -42,13 +40,4 @@ QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidge
     QObject* page = interactive ? desk.controlWeb(clip) : desk.guestPage->data();
     surface->showPage(WebPagePool::view(page), desk.webViewport());
     return picture;
-}
-
-QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool, QWidget* parent) {
-    auto* page = new PositionedImage(parent);
-    page->setPicture(playback.frame().base, placement, false, false);
-    QObject::connect(&playback, &SlidePlayback::frameChanged, page, [page, &playback, placement] {
-        page->setPicture(playback.frame().base, placement, false, false);
-    });
-    return page;
 }

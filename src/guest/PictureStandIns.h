@@ -8,7 +8,6 @@ class Clock;
 class Desk;
 class QWidget;
 class RaffleScreen;
-class SlidePlayback;
 struct RaffleShow;
 
 // The places in the guest picture whose views other subsystems bring. Each
@@ -23,7 +22,3 @@ RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* pa
 // at the web viewport, placed by `placement` and clipped.
 QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent);
 
-// The live slide deck (InteractivePicture of the slide subsystem, with its
-// buttons and animations; operable only in the console). Until it comes: the
-// current page's picture, placed and fitted whole, following page changes.
-QWidget* makeInteractivePicture(SlidePlayback& playback, const Placement& placement, bool interactive, QWidget* parent);

@@ -1,12 +1,15 @@
 #include "slides/SlidePlayback.h"
 
 #include "base/ShowError.h"
+#include "slides/SlideCanvas.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPromise>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +42,11 @@ std::optional<QString> failureOf(QFuture<T> failed) {
         return unreadablePage;
     }
     return std::nullopt;
+}
+
+bool spins(const SlideButton& button) {
+    return std::any_of(button.actions.begin(), button.actions.end(),
+                       [](const SlideAction& action) { return action.kind == u"spin"; });
 }
 
 }  // namespace
@@ -101,7 +109,7 @@ bool SlidePlayback::go(int page) {
         loading_ = nullptr;
     }
     stopWarming();
-    revision_ = QUuid::createUuid();
+    renewRevision();
     targetIndex_ = page;
     pageError_ = std::nullopt;
     emit targetIndexChanged();
@@ -160,7 +168,7 @@ void SlidePlayback::click(QPointF point) {
 void SlidePlayback::click(QPointF point, double now) {
     if (spinner_) {
         // Any click stops the spin that runs, wherever it lands.
-        revision_ = QUuid::createUuid();
+        renewRevision();
         spinner_ = std::nullopt;
         for (QList<StartedEffect>& effects : history_)
             for (StartedEffect& effect : effects)
@@ -181,15 +189,13 @@ void SlidePlayback::click(QPointF point, double now) {
 }
 
 void SlidePlayback::activate(const SlideButton& button, double now) {
-    revision_ = QUuid::createUuid();
+    renewRevision();
     if (button.page) {
         go(*button.page);
         return;
     }
-    const bool spins = std::any_of(button.actions.begin(), button.actions.end(),
-                                   [](const SlideAction& action) { return action.kind == u"spin"; });
     // A trigger fires once per page visit; one with a spin every time.
-    if (!spins && used_.contains(button.id)) return;
+    if (!spins(button) && used_.contains(button.id)) return;
     used_.insert(button.id);
     double end = now;
     for (const SlideAction& action : button.actions) {
@@ -210,6 +216,56 @@ void SlidePlayback::activate(const SlideButton& button, double now) {
 void SlidePlayback::setBusyUntil(double until) {
     busyUntil_ = until;
     emit busyUntilChanged();
+}
+
+void SlidePlayback::renewRevision() {
+    revision_ = QUuid::createUuid();
+    emit revisionChanged();
+}
+
+QList<PhoneButton> SlidePlayback::remoteButtons() const {
+    if (spinner_) return {PhoneButton::stop()};
+    const double now = clock_.now();
+    const QList<SlideButton>& buttons = plan().buttons;
+    QList<PhoneButton> listed;
+    for (int i = 0; i < std::min<int>(buttons.size(), PhoneButton::listLimit); ++i) {
+        const SlideButton& button = buttons[i];
+        if (pose(button.id, now).opacity <= 0.01) continue;
+        if (!button.page && !spins(button) && used_.contains(button.id)) continue;
+        listed << PhoneButton{.n = i, .rect = button.box, .name = PhoneButton::label(button, i)};
+    }
+    return listed;
+}
+
+bool SlidePlayback::remoteButton(int n) {
+    const QList<PhoneButton> listed = remoteButtons();
+    if (std::none_of(listed.begin(), listed.end(), [n](const PhoneButton& entry) { return entry.n == n; }))
+        return false;
+    if (n == PhoneButton::stopSpin)
+        click(QPointF(0, 0));
+    else
+        activate(plan().buttons[n], clock_.now());
+    return true;
+}
+
+bool SlidePlayback::phoneTap(QPointF point) {
+    const QUuid before = revision_;
+    click(point);
+    return revision_ != before;
+}
+
+QImage SlidePlayback::phoneImage() const {
+    const QSize base = frame_.base.size();
+    const double scale = 1200.0 / std::max({base.width(), base.height(), 1});
+    const QSize size(std::max<int>(std::lround(base.width() * scale), 1),
+                     std::max<int>(std::lround(base.height() * scale), 1));
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return {};
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setClipRect(picture.rect());
+    SlideCanvas{.playback = *this, .size = size, .now = clock_.now(), .interactive = false}.paint(painter);
+    return painter.end() ? picture : QImage();
 }
 
 void SlidePlayback::cancel() {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "slides/FrameSource.h"
 #include "slides/LayerPose.h"
+#include "slides/PhoneButton.h"
 #include "slides/SlideRenderer.h"
 
 #include <QFutureWatcher>
@@ -45,8 +46,11 @@ class SlidePlayback final : public QObject {
     double busyUntil() const { return busyUntil_; }
     int targetIndex() const { return targetIndex_; }
     const std::optional<QString>& pageError() const { return pageError_; }
-    // Renewed by every turn request, button press and spin stop.
+    // Renewed by every turn request, button press and spin stop, and announced
+    // each time, also for a press that changes nothing else.
     QUuid revision() const { return revision_; }
+    // The clock whose seconds `busyUntil` and poses count.
+    Clock& clock() const { return clock_; }
 
     // Starts a turn to `page`; false (and nothing changes) when it lies outside the deck.
     bool go(int page);
@@ -56,6 +60,16 @@ class SlidePlayback final : public QObject {
     void click(QPointF point, double now);
     // Stops the running turn, prefetches and settle task.
     void cancel();
+
+    // For the phone, at the clock's now: the buttons it may press (only the
+    // stop entry while a spin runs), a press of one of them by its "n" (false
+    // when the list holds no such entry), a tap in slide fractions (true when
+    // it renewed the revision), and the page's picture with its poses,
+    // about 1200 pixels on its long side, without guides.
+    QList<PhoneButton> remoteButtons() const;
+    bool remoteButton(int n);
+    bool phoneTap(QPointF point);
+    QImage phoneImage() const;
 
     // Called after every completed turn.
     std::function<void()> onPage;
@@ -67,6 +81,7 @@ class SlidePlayback final : public QObject {
     void busyUntilChanged();
     void targetIndexChanged();
     void pageErrorChanged();
+    void revisionChanged();
 
   private:
     static constexpr double spinning = std::numeric_limits<double>::infinity();
@@ -75,6 +90,7 @@ class SlidePlayback final : public QObject {
     void activate(const SlideButton& button, double now);
     void finishTurn(int page, QFuture<SlideFrame> done);
     void setBusyUntil(double until);
+    void renewRevision();
     void stopWarming();
 
     std::shared_ptr<FrameSource> frames_;
