@@ -5,7 +5,6 @@
 
 #include "controller/Desk.h"
 #include "library/Kind.h"
-#include "remote/SlidePhoneOps.h"
 #include "remote/UuidText.h"
 
 #include <limits>
@@ -146,7 +145,7 @@ std::optional<QString> PhoneRemote::slideTap(const Request& request) {
     if (!slides || !settled(*slides) || !inUnitRange(request.x) || !inUnitRange(request.y) ||
         !showsSlidePicture(request.id.value_or(QString())))
         return refused("画面已变，请等新画面");
-    if (!tapSlide(*slides, QPointF(*request.x, *request.y))) return refused("这里没有可用按钮，可打开热点提示");
+    if (!slides->phoneTap(QPointF(*request.x, *request.y))) return refused("这里没有可用按钮，可打开热点提示");
     return std::nullopt;
 }
 
@@ -154,7 +153,7 @@ std::optional<QString> PhoneRemote::button(const Request& request) {
     const std::shared_ptr<SlidePlayback> slides = model.interaction();
     const qint64 n = request.n.value_or(-1);
     const bool fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-    if (!slides || !settled(*slides) || !fits || !pressSlideButton(*slides, int(n))) return refused("本页按钮已变化");
+    if (!slides || !settled(*slides) || !fits || !slides->remoteButton(int(n))) return refused("本页按钮已变化");
     return std::nullopt;
 }
 

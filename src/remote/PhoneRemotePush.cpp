@@ -4,10 +4,10 @@
 #include "controller/Desk.h"
 #include "raffle/DrawError.h"
 #include "remote/PhoneText.h"
-#include "remote/SlidePhoneOps.h"
 #include "remote/UuidText.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -26,25 +26,17 @@ QJsonValue finiteOrZero(double value) {
     return std::isfinite(value) ? QJsonValue(value) : QJsonValue(0);
 }
 
-bool finite(const QJsonValue& value) {
-    if (value.isDouble()) return std::isfinite(value.toDouble());
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        return std::all_of(array.begin(), array.end(), [](const QJsonValue& member) { return finite(member); });
+// The phone's slide buttons in the playback's own form; one whose box is not finite cannot be
+// encoded, nor hit, and is left out.
+QJsonArray buttonsJson(const QList<PhoneButton>& buttons) {
+    QJsonArray list;
+    for (const PhoneButton& button : buttons) {
+        try {
+            list.append(QJsonDocument::fromJson(QByteArray::fromStdString(button.toJson().dump())).object());
+        } catch (const JsonEncodingError&) {
+        }
     }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        return std::all_of(object.begin(), object.end(), [](const QJsonValue& member) { return finite(member); });
-    }
-    return true;
-}
-
-// The slide buttons whose every number can be encoded; a box that is not finite cannot be pressed anyway.
-QJsonArray encodableButtons(const QJsonArray& buttons) {
-    QJsonArray kept;
-    for (const QJsonValue& button : buttons)
-        if (finite(button)) kept.append(button);
-    return kept;
+    return list;
 }
 
 QString phaseName(RaffleShow::Phase phase) {
@@ -122,7 +114,7 @@ QJsonObject PhoneRemote::state(const QString& stamp, std::optional<qint64> ack, 
     if (const std::shared_ptr<SlidePlayback>& slides = model.interaction()) {
         message.insert("page", slides->index() + 1);
         message.insert("pages", int(slides->pages().size()));
-        message.insert("buttons", encodableButtons(slideButtons(*slides)));
+        message.insert("buttons", buttonsJson(slides->remoteButtons()));
         message.insert("turning", slides->targetIndex() != slides->index());
     }
     if (project.raffle) {

@@ -2,6 +2,7 @@
 
 #include "controller/RaffleRig.h"
 #include "remote/PhoneRemote.h"
+#include "slides/ScriptedPlayback.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +34,21 @@ struct PhoneRig {
     RaffleRig r;
     PhoneRemote remote;
 };
+
+// A live deck of three pages on the rig's clock whose first page has a jump to page 3, a spin
+// trigger and a button whose box is not finite.
+inline std::shared_ptr<SlidePlayback> deckWithButtons(PhoneRig& rig) {
+    const QList<SlidePlan> plans{
+        SlidePlan{.base = 0,
+                  .buttons = {slideJump("jump", 2, QRectF(0.5, 0.25, 0.25, 0.125)),
+                              slideTrigger("wheel", {slideAction("spin", "w", 2)}, QRectF(0, 0, 0.25, 0.5)),
+                              slideJump("broken", 1, QRectF(0, 0, std::nan(""), 1))}},
+        SlidePlan{.base = 1}, SlidePlan{.base = 2}};
+    auto slides = std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(plans, rig.clock()),
+                                                  ScriptedFrames::frameOf(0), rig.clock());
+    rig.desk().interaction = slides;
+    return slides;
+}
 
 // Compares two messages key by key, so a failure names the key that differs.
 inline bool sameMessage(const QJsonObject& actual, const QJsonObject& expected) {

@@ -369,6 +369,24 @@ class PhoneCommandsTest : public QObject {
         add("slideTap during a turn", {.prepare = [](PhoneRig& rig) { slidesAt(rig, 1, 1); },
                                        .request = [](PhoneRig&) { return tap(0.5, 0.5); },
                                        .sentence = "画面已变，请等新画面"});
+        add("button of a jump", {.prepare = [](PhoneRig& rig) { deckWithButtons(rig); },
+                                 .request = plain("button", std::nullopt, 0),
+                                 .effect = [](PhoneRig& rig) { return rig.desk().interaction()->targetIndex() == 2; }});
+        add("button that starts the wheel",
+            {.prepare = [](PhoneRig& rig) { deckWithButtons(rig); },
+             .request = plain("button", std::nullopt, 1),
+             .effect = [](PhoneRig& rig) { return std::isinf(rig.desk().interaction()->busyUntil()); }});
+        add("button -1 stops the wheel",
+            {.prepare = [](PhoneRig& rig) { deckWithButtons(rig)->remoteButton(1); },
+             .request = plain("button", std::nullopt, -1),
+             .effect = [](PhoneRig& rig) { return std::isfinite(rig.desk().interaction()->busyUntil()); }});
+        add("button of a jump while the wheel spins",
+            {.prepare = [](PhoneRig& rig) { deckWithButtons(rig)->remoteButton(1); },
+             .request = plain("button", std::nullopt, 0),
+             .sentence = "本页按钮已变化"});
+        add("slideTap on a button of a picture not sent", {.prepare = [](PhoneRig& rig) { deckWithButtons(rig); },
+                                                           .request = [](PhoneRig&) { return tap(0.6, 0.3); },
+                                                           .sentence = "画面已变，请等新画面"});
         add("button without slides", {.request = plain("button", std::nullopt, 0), .sentence = "本页按钮已变化"});
         add("button of a page without buttons",
             {.prepare = atRest, .request = plain("button", std::nullopt, 0), .sentence = "本页按钮已变化"});

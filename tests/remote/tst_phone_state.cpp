@@ -179,6 +179,25 @@ class PhoneStateTest : public QObject {
                                {"turning", false},
                                {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
         });
+        QTest::newRow("slides at rest with buttons") << false << Patch([](PhoneRig& rig) {
+            deckWithButtons(rig);
+            const QJsonArray buttons{
+                QJsonObject{{"n", 0}, {"rect", QJsonArray{0.5, 0.25, 0.25, 0.125}}, {"name", "跳至第 3 页"}},
+                QJsonObject{{"n", 1}, {"rect", QJsonArray{0, 0, 0.25, 0.5}}, {"name", "启动转盘"}}};
+            return QJsonObject{{"page", 1},
+                               {"pages", 3},
+                               {"buttons", buttons},
+                               {"turning", false},
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+        });
+        QTest::newRow("slides with a spinning wheel") << false << Patch([](PhoneRig& rig) {
+            deckWithButtons(rig)->remoteButton(1);
+            return QJsonObject{{"page", 1},
+                               {"pages", 3},
+                               {"buttons", QJsonArray{QJsonObject{{"n", -1}, {"name", "停止转盘"}}}},
+                               {"turning", false},
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+        });
         QTest::newRow("slides mid-turn") << false << Patch([](PhoneRig& rig) {
             auto frames = std::make_shared<ScriptedFrames>(3, rig.clock());
             frames->delayAll(1);
@@ -382,6 +401,7 @@ class PhoneStateTest : public QObject {
         QVERIFY(changes("sound check", [&] { rig.desk().checkingSound = true; }));
         QVERIFY(changes("slides", [&] { rig.desk().interaction = scriptedPlayback(3, rig.clock()); }));
         QVERIFY(changes("slide turn", [&] { rig.desk().interaction()->go(1); }));
+        QVERIFY(changes("slide press", [&] { deckWithButtons(rig)->remoteButton(1); }));
         QVERIFY(changes("raffle", [&] { rig.desk().presentRaffle(false); }));
         QVERIFY(changes("raffle time", [&] {
             rig.clock().advance(0.25);
