@@ -32,7 +32,9 @@ class QWebSocket;
 // The phone remote: one object for the run. It checks that the phone page is deployed, opens a room
 // on the relay, shows the pairing link as a QR code, keeps the relay connection alive (pings,
 // silence limits, reconnection with back-off) and accepts only fresh, authentic, in-order requests
-// of the phone the relay linked. Every wait runs on the `Clock`; everything on the GUI thread.
+// of the phone the relay linked. It sends the phone the show's state twice a second and carries out
+// the phone's commands, each only on the state it was pressed on. Every wait runs on the `Clock`;
+// everything on the GUI thread.
 // The published fields (status, qr, active, paired, online, webEnabled) announce through changed().
 class PhoneRemote final : public QObject, public DeskRemote {
     Q_OBJECT
@@ -160,7 +162,7 @@ class PhoneRemote final : public QObject, public DeskRemote {
     // Carries out a phone command; an error text for the phone, or none.
     std::optional<QString> execute(const Request& request);
 
-    // --- Web view-and-control (PhoneRemoteWeb.cpp) ------------------------------
+    // --- Web view-and-control and pictures (PhoneRemoteWeb.cpp) ----------------
     bool webSession() const { return online && webEnabled && wantsWebClient; }
     bool hasWebSession() const override { return webSession(); }
     void revokeWeb() override;

@@ -1,5 +1,5 @@
-// Web view-and-control: the phone's grant and the console's switch. There is no phone preview yet,
-// so nothing waits for the phone's web take, and no picture has been sent.
+// Web view-and-control and the phone's pictures: the phone's grant and the console's switch. There is
+// no phone preview yet, so nothing waits for the phone's web take, and no picture is sent yet.
 #include "remote/PhoneRemote.h"
 
 #include "controller/Desk.h"

@@ -1,3 +1,4 @@
+#include "controller/MovieMaker.h"
 #include "remote/PairedDesk.h"
 #include "remote/PhoneRig.h"
 
@@ -507,6 +508,20 @@ class PhoneCommandsTest : public QObject {
         QCOMPARE(list.value("start").toInt(), 30);
         QCOMPARE(list.value("rows").toArray().size(), 15);
         QVERIFY(rig.remote.allowed.isEmpty());  // cues without material offer nothing
+    }
+
+    // A restart that finds the sound output changed holds the video: the phone is told to look at the desk.
+    void restartThatHoldsTheSound() {
+        QTemporaryDir media;
+        QVERIFY(makeMovie(media.filePath("sound.mp4"), "green", 2, true));
+        PhoneRig rig;
+        const Clip film = rig.rig().add(Clip{.url = QUrl::fromLocalFile(media.filePath("sound.mp4"))});
+        rig.desk().play(film, rig.desk().project().id);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk().liveID() == film.id && rig.rig().livePlaying(), 10000);
+        rig.rig().sound->route = SoundRoute{QAudioDevice(), "hdmi_out", std::nullopt, "HdmiOut"};
+        rig.remote.contexts.insert(QStringLiteral("s"), rig.remote.context());
+        QCOMPARE(rig.remote.execute(command("restart")), std::optional(QStringLiteral("请在电脑确认声音输出")));
+        QVERIFY(rig.desk().soundHold().has_value());
     }
 
     // Through the real relay: every executed command but "list" makes the stamps before it stale,
