@@ -5,7 +5,8 @@
 //   the phone's ping to its pong, "black" sent to the guest surface's black paint and to the
 //   answering state at the phone, "take" of a prepared photo to its first paint, and `push` on the
 //   GUI thread with a 400-clip project, with and without a list page.
-// Usage: bench_remote [runs, 50]
+// Usage: bench_remote [runs, 50]; with BENCH_TRACE set it prints every answer and the remote's status.
+// The phone sends at most one frame per 60 ms: the relay drops phone frames beyond 20 a second.
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
 #include "guest/PaintSpy.h"
@@ -21,10 +22,13 @@
 
 #include <time.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+constexpr double phoneFrameGapMs = 60;
 
 double monotonicMs() {
     timespec now{};
@@ -85,6 +89,7 @@ int phoneMain(const QUrl& relay) {
         }
     };
     qint64 seq = 0;
+    double lastSent = 0;
     // A "+" before the action: wait for the next message and act on its stamp.
     const auto run = [&](QString action, const QString& id, const QString& n) {
         if (action.startsWith(QLatin1Char('+'))) {
@@ -100,7 +105,9 @@ int phoneMain(const QUrl& relay) {
         awaited = seq;
         const auto box = RemoteEnvelope::seal(key, RemoteEnvelope::authenticatedData(RemoteEnvelope::phoneLabel, tag),
                                               QJsonDocument(request).toJson(QJsonDocument::Compact));
-        const double sentAt = monotonicMs();
+        // The relay forwards at most 20 phone frames a second and drops the rest.
+        if (const double wait = lastSent + phoneFrameGapMs - monotonicMs(); wait > 0) spin(int(std::ceil(wait)));
+        const double sentAt = lastSent = monotonicMs();
         peer->send(RemoteEnvelope::frame(*box));
         waitFor([&] { return !answer.isEmpty(); }, 5000);
         return QStringLiteral("%1 %2 %3 %4 %5")
@@ -209,6 +216,9 @@ int deskMain(int runs) {
         paintedAt = -1;
     };
 
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        QObject::connect(&remote, &PhoneRemote::changed,
+                         [&] { std::printf("status %s\n", qPrintable(remote.status())); });
     Figures ping, blackPaint, blackAnswer, takePaint;
     for (int i = 0; i < runs; ++i) {
         const Answer pong = phone.run(QStringLiteral("ping"));
