@@ -2,6 +2,7 @@
 
 #include "controller/DeskRemote.h"
 #include "controller/Published.h"
+#include "library/Project.h"
 #include "library/Target.h"
 #include "platform/Clock.h"
 #include "remote/RelayAddress.h"
@@ -31,7 +32,9 @@ class QWebSocket;
 // The phone remote: one object for the run. It checks that the phone page is deployed, opens a room
 // on the relay, shows the pairing link as a QR code, keeps the relay connection alive (pings,
 // silence limits, reconnection with back-off) and accepts only fresh, authentic, in-order requests
-// of the phone the relay linked. Every wait runs on the `Clock`; everything on the GUI thread.
+// of the phone the relay linked. It sends the phone the show's state twice a second and carries out
+// the phone's commands, each only on the state it was pressed on. Every wait runs on the `Clock`;
+// everything on the GUI thread.
 // The published fields (status, qr, active, paired, online, webEnabled) announce through changed().
 class PhoneRemote final : public QObject, public DeskRemote {
     Q_OBJECT
@@ -108,6 +111,7 @@ class PhoneRemote final : public QObject, public DeskRemote {
     QString lastList;
     QUuid generation = QUuid::createUuid();
     QSet<QString> allowed;
+    std::optional<std::pair<QUuid, qint64>> cachedDraw;  // (library revision, planned winners)
 
     // --- The relay setting -----------------------------------------------------
     // The stored address, else the build's default; none when neither is valid.
@@ -138,11 +142,27 @@ class PhoneRemote final : public QObject, public DeskRemote {
 
     // --- Messages to the phone (PhoneRemotePush.cpp) ----------------------------
     void push(std::optional<qint64> ack = std::nullopt, const std::optional<QString>& error = std::nullopt);
+    // The state fingerprint a phone command is checked against.
     QString context() const;
+    // The state message under `stamp`; it carries the list page when that changed.
+    QJsonObject state(const QString& stamp, std::optional<qint64> ack = std::nullopt,
+                      const std::optional<QString>& error = std::nullopt);
+
+    // --- The phone's items (PhoneRemoteItems.cpp) -----------------------------
+    static QString token(const Target& target);
+    static QString title(const Target& target);
+    // Whether the target may be offered to and used from the phone.
+    bool usable(const Target& target) const;
+    // The target an item token names in the selected project.
+    std::optional<Target> target(const QString& token) const;
+    // Puts a target chosen on the phone on standby; an error text, or none.
+    std::optional<QString> queue(const std::optional<Target>& target);
+
+    // --- The phone's commands (PhoneRemoteCommands.cpp) ------------------------
     // Carries out a phone command; an error text for the phone, or none.
     std::optional<QString> execute(const Request& request);
 
-    // --- Web view-and-control (PhoneRemoteWeb.cpp) ------------------------------
+    // --- Web view-and-control and pictures (PhoneRemoteWeb.cpp) ----------------
     bool webSession() const { return online && webEnabled && wantsWebClient; }
     bool hasWebSession() const override { return webSession(); }
     void revokeWeb() override;
@@ -152,11 +172,28 @@ class PhoneRemote final : public QObject, public DeskRemote {
     bool needsWebTake() const;
     void dismissPreview();
     void invalidateFrames();
+    // Opens a web target as the phone's preview; an error text, or none.
+    std::optional<QString> previewWeb(const Target& target);
+    // What the phone's picture shows: "kind", "scope" and "label".
+    QJsonObject visualInfo() const;
+    // Whether `id` names a picture of the slide now shown, so a tap on it lands where the phone saw it.
+    bool showsSlidePicture(const QString& id) const;
 
   signals:
     void changed();
 
   private:
+    QJsonObject listPage();
+    std::optional<QString> list(const Request& request);
+    std::optional<QString> playback(const QString& action);
+    std::optional<QString> step(int offset);
+    std::optional<QString> slideTap(const Request& request);
+    std::optional<QString> button(const Request& request);
+    std::optional<QString> draw(const Project& project);
+    std::optional<QString> pickup(const Request& request, const Project& project);
+    std::optional<QString> cancel(const Project& project);
+    std::optional<QString> take(const Request& request, const Project& project);
+    std::optional<QString> home(const Project& project);
     void checked(QNetworkReply* reply);
     void relayMessage(const QString& frame);
     void phoneMessage(const QString& frame);

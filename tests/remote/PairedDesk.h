@@ -47,6 +47,21 @@ struct PairedDesk {
         return deliver(phone->seal(ScriptedPhone::request(seq, phone->latestStamp()))) && remote.live &&
                phone->waitMessages(3);  // the hello, the pong and the first state message
     }
+    // Sends a command and returns the state message that answers it; empty when none came.
+    QJsonObject command(qint64 seq, const QString& stamp, const QString& action, const QJsonObject& fields = {}) {
+        QJsonObject request = ScriptedPhone::request(seq, stamp, action);
+        for (auto it = fields.begin(); it != fields.end(); ++it) request.insert(it.key(), it.value());
+        if (!deliver(phone->seal(request))) return {};
+        QJsonObject answered;
+        const bool came = QTest::qWaitFor(
+            [&] {
+                for (const QJsonObject& message : phone->messages())
+                    if (message.value("ack").toInteger() == seq) answered = message;
+                return !answered.isEmpty();
+            },
+            5000);
+        return came ? answered : QJsonObject();
+    }
 
     DeskRig rig;
     ManualClock clock{0};  // from zero, so 1.8 s on it is exactly the stamp limit

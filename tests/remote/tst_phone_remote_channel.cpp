@@ -86,7 +86,7 @@ class PhoneRemoteChannelTest : public QObject {
         QVERIFY(desk.goLive());
         QVERIFY(desk.phone->waitMessages(3));
         const QUuid before = desk.remote.generation;
-        QVERIFY(desk.deliver(desk.phone->seal(ScriptedPhone::request(6, desk.phone->latestStamp(), "black"))));
+        QVERIFY(desk.deliver(desk.phone->seal(ScriptedPhone::request(6, desk.phone->latestStamp(), "Black"))));
         QVERIFY(desk.phone->waitMessages(4));
         const auto state = desk.phone->messages().last();
         QCOMPARE(state.value("ack").toInteger(), 6);
