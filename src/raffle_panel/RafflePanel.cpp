@@ -146,10 +146,6 @@ void RafflePanel::setFrameValue(double Framing::*member, double value) const {
     desk_.updateRaffle([&](Raffle& raffle) { raffle.framing = framing; });
 }
 
-int RafflePanel::stepHeight() const {
-    return stack_->height();
-}
-
 QWidget* RafflePanel::buildHeader() {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("raffleHeader"));
