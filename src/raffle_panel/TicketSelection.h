@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QVBoxLayout;
 class TicketRows;
 
 // A sheet that ticks tickets from a list: the numbers designated in advance
