@@ -166,7 +166,8 @@ class LiveDrawStep final : public RaffleStepView {
         if (!(shown == screen_->show())) screen_->setShow(std::move(shown));
 
         picker_->refresh();
-        picker_->setEnabled(!rolling);
+        // Its choice is a raffle edit, which the controller drops while any round rolls.
+        picker_->setEnabled(!anyRolling);
         available_->setText(QStringLiteral("可抽 %1 号").arg(figures_->available));
         prizeLeft_->setVisible(figures_->prizeLeft.has_value());
         if (figures_->prizeLeft) prizeLeft_->setText(QStringLiteral("奖品剩 %1 份").arg(*figures_->prizeLeft));

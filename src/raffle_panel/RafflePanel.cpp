@@ -149,10 +149,6 @@ void RafflePanel::setFrameValue(double Framing::*member, double value) const {
     desk_.updateRaffle([&](Raffle& raffle) { raffle.framing = framing; });
 }
 
-int RafflePanel::stepHeight() const {
-    return stack_->height();
-}
-
 QWidget* RafflePanel::buildHeader() {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("raffleHeader"));
@@ -294,9 +290,11 @@ void RafflePanel::refreshPicker() {
 void RafflePanel::refreshStep() {
     const qsizetype at = raffleSteps().indexOf(state_.tab);
     if (at < 0) return;
-    const bool roll = rolling();
-    // The designer, the mode and the prize settings are disabled as a whole while this round rolls.
-    for (int step : {0, 2, 3}) wrappers_[step]->setEnabled(!roll);
+    // The designer, the mode and the prize settings are disabled as a whole
+    // while any round rolls: the controller drops their edits then, also
+    // while the round is another project's.
+    const bool drawing = anyRolling();
+    for (int step : {0, 2, 3}) wrappers_[step]->setEnabled(!drawing);
     if (stack_->currentIndex() != at) stack_->setCurrentIndex(int(at));
     views_[at]->refresh();
     if (sheet_ && sheet_->dialog)

@@ -9,8 +9,6 @@
 #include "raffle_panel/RaffleBinding.h"
 #include "raffle_panel/RafflePanelState.h"
 
-#include <QFuture>
-#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -23,7 +21,6 @@
 
 class DesignStepView;
 class Desk;
-class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QLabel;
@@ -81,9 +78,6 @@ class RafflePanel final : public QWidget {
     void adjustRound(const DrawRound& round, const QSet<QString>& chosen, RoundKind kind);
     // The revoke alert's "撤销本轮".
     void revokeLastRound();
-
-    // The room the current step is given (the look designer's measure).
-    int stepHeight() const;
 
   private:
     void scheduleRefresh();

@@ -170,9 +170,10 @@ void RafflePanel::askRevoke() {
         .text = QStringLiteral("撤销最近一轮开奖？"),
         .informative =
             QStringLiteral("这一轮保留记录并标记为已撤销，仍在名单里的号码将恢复可抽，相应奖品份数也会退回。"),
-        .buttons = {QStringLiteral("撤销本轮"), QStringLiteral("取消")},
+        // The destructive choice is never the default: Return keeps the round.
+        .buttons = {QStringLiteral("取消"), QStringLiteral("撤销本轮")},
     });
-    if (answer == 0) revokeLastRound();
+    if (answer == 1) revokeLastRound();
     scheduleRefresh();
 }
 

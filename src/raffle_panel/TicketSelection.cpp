@@ -4,11 +4,12 @@
 #include "platform/Dialogs.h"
 #include "raffle/DrawError.h"
 #include "raffle/Raffle.h"
+#include "raffle_panel/TicketRows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) 
 
 TicketSelection::TicketSelection(const QString& title, const QStringList& rows, const QSet<QString>& chosen,
                                  Purpose purpose, Save save, Dialogs* dialogs, QWidget* parent)
-    : QDialog(parent), rows_(rows), chosen_(chosen), purpose_(purpose), save_(std::move(save)), dialogs_(dialogs) {
+    : QDialog(parent), purpose_(purpose), save_(std::move(save)), dialogs_(dialogs) {
     setObjectName(purpose == Purpose::preset ? QStringLiteral("presetSelection") : QStringLiteral("roundSelection"));
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -51,24 +52,15 @@ TicketSelection::TicketSelection(const QString& title, const QStringList& rows, 
     column->addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, &TicketSelection::filter);
 
-    // A list view, not a column of check boxes: a roster may offer 50000 numbers.
-    list_ = new QListWidget(this);
+    rows_ = new TicketRows(rows, chosen, this);
+    if (purpose_ == Purpose::adjust) rows_->setLimit(Raffle::maxBatch);
+    list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("ticketList"));
     list_->setMinimumHeight(180);
     list_->setUniformItemSizes(true);
-    for (const QString& ticket : rows_) {
-        auto* item = new QListWidgetItem(ticket, list_);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        item->setCheckState(chosen_.contains(ticket) ? Qt::Checked : Qt::Unchecked);
-    }
+    list_->setModel(rows_);
     column->addWidget(list_, 1);
-    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (item->checkState() == Qt::Checked)
-            chosen_.insert(item->text());
-        else
-            chosen_.remove(item->text());
-        refresh();
-    });
+    connect(rows_, &TicketRows::chosenChanged, this, &TicketSelection::refresh);
 
     auto* countRow = new QHBoxLayout;
     count_ = new QLabel(this);
@@ -80,14 +72,7 @@ TicketSelection::TicketSelection(const QString& title, const QStringList& rows, 
     clear->setAutoDefault(false);
     countRow->addWidget(clear);
     column->addLayout(countRow);
-    connect(clear, &QPushButton::clicked, this, [this] {
-        chosen_.clear();
-        {
-            const QSignalBlocker quiet(list_);
-            for (int at = 0; at < list_->count(); ++at) list_->item(at)->setCheckState(Qt::Unchecked);
-        }
-        refresh();
-    });
+    connect(clear, &QPushButton::clicked, this, [this] { rows_->clear(); });
 
     if (purpose_ == Purpose::adjust) column->addWidget(secondary(adjustNote, Theme::TextStyle::callout, this));
 
@@ -141,11 +126,11 @@ QString TicketSelection::consequence(RoundKind kind, const QSet<QString>& chosen
 }
 
 void TicketSelection::ask(RoundKind kind) {
-    if (chosen_.isEmpty() || !dialogs_) return;
+    if (rows_->chosen().isEmpty() || !dialogs_) return;
     const std::optional<int> answer = dialogs_->alert(Alert{
-        .title = question(kind, chosen_.size()),
-        .text = question(kind, chosen_.size()),
-        .informative = consequence(kind, chosen_),
+        .title = question(kind, rows_->chosen().size()),
+        .text = question(kind, rows_->chosen().size()),
+        .informative = consequence(kind, rows_->chosen()),
         .buttons = {QStringLiteral("确认开始"), QStringLiteral("取消")},
     });
     if (answer == 0) submit(kind);
@@ -153,7 +138,7 @@ void TicketSelection::ask(RoundKind kind) {
 
 void TicketSelection::submit(RoundKind kind) {
     try {
-        save_(chosen_, kind);
+        save_(rows_->chosen(), kind);
     } catch (const DrawError& refusal) {
         error_ = refusal.reason();
         errorLine_->setText(error_);
@@ -164,26 +149,16 @@ void TicketSelection::submit(RoundKind kind) {
 }
 
 void TicketSelection::filter() {
-    const QString text = search_->text();
-    for (int at = 0; at < list_->count(); ++at) {
-        QListWidgetItem* item = list_->item(at);
-        item->setHidden(!text.isEmpty() && !item->text().contains(text, Qt::CaseInsensitive));
-    }
+    rows_->filter(search_->text());
 }
 
 void TicketSelection::refresh() {
-    count_->setText(QStringLiteral("已选 %1 个").arg(chosen_.size()));
+    count_->setText(QStringLiteral("已选 %1 个").arg(rows_->chosen().size()));
     if (purpose_ != Purpose::adjust) return;
-    // A round draws at most maxBatch: once that many are ticked only unticking is left.
-    const bool full = chosen_.size() >= Raffle::maxBatch;
-    {
-        const QSignalBlocker quiet(list_);
-        for (int at = 0; at < list_->count(); ++at) {
-            QListWidgetItem* item = list_->item(at);
-            const bool open = item->checkState() == Qt::Checked || !full;
-            item->setFlags(open ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
-        }
-    }
-    redraw_->setEnabled(!chosen_.isEmpty());
-    extra_->setEnabled(!chosen_.isEmpty());
+    redraw_->setEnabled(!rows_->chosen().isEmpty());
+    extra_->setEnabled(!rows_->chosen().isEmpty());
+}
+
+const QSet<QString>& TicketSelection::chosen() const {
+    return rows_->chosen();
 }

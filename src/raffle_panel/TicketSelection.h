@@ -12,9 +12,9 @@
 class Dialogs;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
-class QVBoxLayout;
+class TicketRows;
 
 // A sheet that ticks tickets from a list: the numbers designated in advance
 // for the current award (preset), or the winners of a round to redraw or to
@@ -31,7 +31,7 @@ class TicketSelection final : public QDialog {
     TicketSelection(const QString& title, const QStringList& rows, const QSet<QString>& chosen, Purpose purpose,
                     Save save, Dialogs* dialogs, QWidget* parent = nullptr);
 
-    const QSet<QString>& chosen() const { return chosen_; }
+    const QSet<QString>& chosen() const;
     QString error() const { return error_; }
     // Saves the ticks as `kind`; closes the sheet, or keeps it with the refusal.
     void submit(RoundKind kind);
@@ -46,15 +46,14 @@ class TicketSelection final : public QDialog {
     void filter();
     void refresh();
 
-    QStringList rows_;
-    QSet<QString> chosen_;
+    TicketRows* rows_ = nullptr;
     Purpose purpose_;
     Save save_;
     Dialogs* dialogs_;
     QString error_;
 
     QLineEdit* search_ = nullptr;
-    QListWidget* list_ = nullptr;  // one checkable item per row, in row order
+    QListView* list_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* errorLine_ = nullptr;
     QPushButton* redraw_ = nullptr;

@@ -77,7 +77,7 @@ class DrawHistoryTest : public QObject {
         QVERIFY(cardButtonsOpen(rig, 3));
         QCOMPARE(rig.text(QStringLiteral("roundState"), rig.find(QStringLiteral("round_3"))), QStringLiteral("开奖"));
 
-        rig.dialogs().alertAnswers = {0};
+        rig.dialogs().alertAnswers = {1};
         rig.click(QStringLiteral("revokeButton"));
         QCOMPARE(rig.dialogs().alerts.size(), 1);
         QCOMPARE(rig.dialogs().alerts.first().text, QStringLiteral("撤销最近一轮开奖？"));
@@ -100,7 +100,7 @@ class DrawHistoryTest : public QObject {
         PanelRig rig;
         rig.drawRound();
         rig.open(RaffleStep::history);
-        rig.dialogs().alertAnswers = {1};
+        rig.dialogs().alertAnswers = {0};
         rig.click(QStringLiteral("revokeButton"));
         QVERIFY(rig.raffle().rounds.first().isLive());
         QVERIFY(!rig.panel->state().undo);
@@ -193,7 +193,7 @@ class DrawHistoryTest : public QObject {
         rig.open(RaffleStep::history);
         // The result is on the guest screen: the revoke brings the standby picture.
         QCOMPARE(rig.show().phase, RaffleShow::Phase::result);
-        rig.dialogs().alertAnswers = {0};
+        rig.dialogs().alertAnswers = {1};
         rig.click(QStringLiteral("revokeButton"));
         QVERIFY(rig.journaled()->raffle->rounds.first().revoked.has_value());
         QCOMPARE(rig.show().phase, RaffleShow::Phase::ready);
@@ -206,7 +206,7 @@ class DrawHistoryTest : public QObject {
         rig.drawRound();
         rig.desk().raffleShow = std::nullopt;
         rig.open(RaffleStep::history);
-        rig.dialogs().alertAnswers = {0};
+        rig.dialogs().alertAnswers = {1};
         rig.click(QStringLiteral("revokeButton"));
         QVERIFY(rig.raffle().rounds[1].revoked);
         QVERIFY(!rig.desk().raffleShow.get());
@@ -217,7 +217,7 @@ class DrawHistoryTest : public QObject {
         rig.drawRound();
         rig.open(RaffleStep::history);
         rig.blockJournal();
-        rig.dialogs().alertAnswers = {0};
+        rig.dialogs().alertAnswers = {1};
         rig.click(QStringLiteral("revokeButton"));
         QVERIFY(rig.raffle().rounds.first().revoked);
         QCOMPARE(rig.desk().message.get(), QStringLiteral("撤销已登记，备用存档写入失败。"));

@@ -24,7 +24,7 @@ class LiveDrawTest : public QObject {
             << "本场累计待领 0 份" << true << true << "开始抽奖 · 3 份" << true << false << false;
         QTest::newRow("another project rolls")
             << "foreign"
-            << "本场累计待领 0 份" << true << false << "开始抽奖 · 3 份" << false << false << true;
+            << "本场累计待领 0 份" << false << false << "开始抽奖 · 3 份" << false << false << true;
         QTest::newRow("standby") << "ready"
                                  << "本场累计待领 0 份" << true << true << "开始抽奖 · 3 份" << true << false << false;
         QTest::newRow("rolling") << "rolling"

@@ -88,7 +88,8 @@ class RafflePanelTest : public QObject {
         QCOMPARE(rig.panel->state().tab, RaffleStep::mode);
         QVERIFY(rig.enabled(QStringLiteral("stepPicker")));
         QVERIFY(rig.shown(QStringLiteral("raffleFooter")));
-        // The controller drops raffle edits while any round rolls.
+        // The controller drops raffle edits while any round rolls: the steps made of them wait.
+        QVERIFY(!rig.find(QStringLiteral("modeStep"))->isEnabledTo(rig.panel.get()));
         rig.panel->binding(&Raffle::title).set(QStringLiteral("新标题"));
         QCOMPARE(rig.panel->binding(&Raffle::title).value(), Raffle().title);
     }

@@ -10,7 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -22,29 +22,34 @@ QStringList numbers(int count) {
     return all;
 }
 
-QListWidgetItem* row(QDialog& sheet, const QString& ticket) {
-    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("ticketList"));
-    const QList<QListWidgetItem*> found = list->findItems(ticket, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
+QAbstractItemModel& rows(QDialog& sheet) {
+    return *sheet.findChild<QListView*>(QStringLiteral("ticketList"))->model();
 }
 
+// The shown row of `ticket`; invalid when it is not shown.
+QModelIndex row(QDialog& sheet, const QString& ticket) {
+    const QModelIndexList found =
+        rows(sheet).match(rows(sheet).index(0, 0), Qt::DisplayRole, ticket, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+Qt::CheckState ticked(QDialog& sheet, const QString& ticket) {
+    return Qt::CheckState(row(sheet, ticket).data(Qt::CheckStateRole).toInt());
+}
+
+bool tickable(QDialog& sheet, const QString& ticket) {
+    return rows(sheet).flags(row(sheet, ticket)) & Qt::ItemIsEnabled;
+}
+
+// Ticks as a click on the row's box does: refused on a disabled row.
 void tick(QDialog& sheet, const QString& ticket, bool on = true) {
-    row(sheet, ticket)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    rows(sheet).setData(row(sheet, ticket), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 QStringList visibleRows(QDialog& sheet) {
     QStringList shown;
-    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("ticketList"));
-    for (int at = 0; at < list->count(); ++at)
-        if (!list->item(at)->isHidden()) shown << list->item(at)->text();
+    for (int at = 0; at < rows(sheet).rowCount(); ++at) shown << rows(sheet).index(at, 0).data().toString();
     return shown;
-}
-
-QStringList rowsOf(QDialog& sheet) {
-    QStringList all;
-    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("ticketList"));
-    for (int at = 0; at < list->count(); ++at) all << list->item(at)->text();
-    return all;
 }
 
 QString label(QWidget& owner, const QString& name) {
@@ -75,7 +80,7 @@ class RaffleSheetsTest : public QObject {
         QCOMPARE(visibleRows(sheet).size(), 4);
         sheet.findChild<QPushButton*>(QStringLiteral("clearSelection"))->click();
         QVERIFY(sheet.chosen().isEmpty());
-        QCOMPARE(row(sheet, "001")->checkState(), Qt::Unchecked);
+        QCOMPARE(ticked(sheet, "001"), Qt::Unchecked);
     }
 
     void aRoundTakesTwelveAtMost_data() {
@@ -90,14 +95,14 @@ class RaffleSheetsTest : public QObject {
             adjust ? TicketSelection::Purpose::adjust : TicketSelection::Purpose::preset,
             [](const QSet<QString>&, RoundKind) {}, nullptr);
         for (const QString& ticket : numbers(12)) tick(sheet, ticket);
-        const bool open = row(sheet, "013")->flags() & Qt::ItemIsEnabled;
-        QCOMPARE(open, !adjust);
-        QVERIFY(row(sheet, "012")->flags() & Qt::ItemIsEnabled);
+        QCOMPARE(tickable(sheet, "013"), !adjust);
+        tick(sheet, "013");
+        QCOMPARE(sheet.chosen().size(), adjust ? 12 : 13);
+        QVERIFY(tickable(sheet, "012"));
         tick(sheet, "012", false);
-        QVERIFY(row(sheet, "013")->flags() & Qt::ItemIsEnabled);
+        QVERIFY(tickable(sheet, "014"));
         if (!adjust) {
             tick(sheet, "012");
-            tick(sheet, "013");
             tick(sheet, "014");
             QCOMPARE(sheet.chosen().size(), 14);
         }
@@ -153,7 +158,7 @@ class RaffleSheetsTest : public QObject {
         rig.panel->change([&](RafflePanelState& state) { state.adjusting = round; });
         rig.settle();
         auto* sheet = rig.find<QDialog>(QStringLiteral("roundSelection"));
-        QCOMPARE(rowsOf(*sheet), round.winners);
+        QCOMPARE(visibleRows(*sheet), round.winners);
         tick(*sheet, round.winners[2]);
         tick(*sheet, round.winners[0]);
         rig.dialogs().alertAnswers = {0};
@@ -191,7 +196,7 @@ class RaffleSheetsTest : public QObject {
         rig.settle();
         QVERIFY(sheet->isVisible());
         QVERIFY(!label(*sheet, QStringLiteral("selectionError")).isEmpty());
-        QCOMPARE(row(*sheet, round.winners[0])->checkState(), Qt::Checked);
+        QCOMPARE(ticked(*sheet, round.winners[0]), Qt::Checked);
         QVERIFY(!rig.desk().isDrawing());
     }
 
@@ -205,7 +210,7 @@ class RaffleSheetsTest : public QObject {
         rig.panel->change([&](RafflePanelState& state) { state.adjusting = rig.raffle().rounds.first(); });
         rig.settle();
         auto* sheet = rig.find<QDialog>(QStringLiteral("roundSelection"));
-        QCOMPARE(rowsOf(*sheet), QStringList({first.winners[3]}));
+        QCOMPARE(visibleRows(*sheet), QStringList({first.winners[3]}));
     }
 
     void designationOffersFreeNumbers() {
@@ -225,8 +230,8 @@ class RaffleSheetsTest : public QObject {
         rig.settle();
         auto* sheet = rig.find<QDialog>(QStringLiteral("presetSelection"));
         QCOMPARE(sheet->windowTitle(), QStringLiteral("内定中奖号码 · 幸运奖"));
-        QCOMPARE(rowsOf(*sheet), QStringList({"001", "002", "003", "004", "006"}));
-        QCOMPARE(row(*sheet, "002")->checkState(), Qt::Checked);
+        QCOMPARE(visibleRows(*sheet), QStringList({"001", "002", "003", "004", "006"}));
+        QCOMPARE(ticked(*sheet, "002"), Qt::Checked);
         tick(*sheet, "004");
         sheet->findChild<QPushButton*>(QStringLiteral("savePreset"))->click();
         rig.settle();
