@@ -50,17 +50,20 @@ class GuestWebTest final : public QObject {
         QTemporaryDir dir;
         PageServer server;
         std::unique_ptr<Desk> desk;
+        WebPagePool* pool = nullptr;
         std::unique_ptr<Picture> monitor;  // the console's copy, which holds the operated page
 
         Rig() {
             profile.settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+            auto pages = std::make_unique<WebPagePool>(profile, clock);
+            pool = pages.get();
             desk = std::make_unique<Desk>(DeskPlatform{
                 .defaults = defaults,
                 .clock = clock,
                 .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                         std::make_unique<QtMediaPipeline>(), clock),
                 .sound = std::make_unique<FakeSoundOutputs>(),
-                .webPages = std::make_unique<WebPagePool>(profile, clock),
+                .webPages = std::move(pages),
                 .webFeed = std::make_unique<SnapshotMirror>(clock),
                 .slides = std::make_unique<FakeSlideDecks>(clock),
                 .displays = std::make_unique<X11Displays>(),
@@ -68,6 +71,7 @@ class GuestWebTest final : public QObject {
                 .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
                 .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
             });
+            pool->followViewport(*desk);
             monitor = std::make_unique<Picture>(*desk, false);
             monitor->setWindowFlag(Qt::FramelessWindowHint);
             monitor->setGeometry(20, 20, 480, 270);
