@@ -130,6 +130,8 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     rig.server.serve("/green", filled("#00c000"));
     QVERIFY(rig.project());
     const Clip clip = rig.addPage("/green");
+    // Loaded at the guest screen's size before any surface shows it: the show resizes nothing.
+    QCOMPARE(WebPagePool::view(rig.desk->webPages.page(clip))->size(), QSize(1920, 1080));
 
     // Live but not approved: black on the guest screen, the page in the console.
     rig.desk->play(clip, rig.desk->project().id, PlayOptions{.approved = true});
