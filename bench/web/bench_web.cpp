@@ -111,12 +111,14 @@ void earlyStartFigures() {
                 hold[early].push_back(first->holdMs);
                 load[early].push_back(first->loadMs);
             }
-    std::printf("first page of a process, without the early engine start: GUI held %.1f ms, loaded in %.0f ms "
-                "(median of %zu)\n",
-                median(hold[0]), median(load[0]), hold[0].size());
-    std::printf("first page of a process, with the early engine start:    GUI held %.1f ms, loaded in %.0f ms "
-                "(median of %zu)\n",
-                median(hold[1]), median(load[1]), hold[1].size());
+    std::printf(
+        "first page of a process, without the early engine start: GUI held %.1f ms, loaded in %.0f ms "
+        "(median of %zu)\n",
+        median(hold[0]), median(load[0]), hold[0].size());
+    std::printf(
+        "first page of a process, with the early engine start:    GUI held %.1f ms, loaded in %.0f ms "
+        "(median of %zu)\n",
+        median(hold[1]), median(load[1]), hold[1].size());
     std::printf("early start gains: %.1f ms of GUI hold, %.0f ms of loading\n", median(hold[0]) - median(hold[1]),
                 median(load[0]) - median(load[1]));
 }
@@ -198,8 +200,7 @@ void takeFigures(int standbyMs) {
         const QColor colour = QColor::fromHsv(i * 45, 220, 200);
         const QString path = QStringLiteral("/page%1").arg(i);
         rig.server.serve(path, filled(colour));
-        const Clip clip =
-            addToSelectedProject(*rig.desk, Clip{.url = rig.server.url(path), .section = Shelf::web});
+        const Clip clip = addToSelectedProject(*rig.desk, Clip{.url = rig.server.url(path), .section = Shelf::web});
         QObject* page = rig.desk->webPages.page(clip);
         if (!waitFor([&] { return rig.pool->ready(page); }, 20000)) {
             std::printf("page %d did not load\n", i);
@@ -219,10 +220,11 @@ void takeFigures(int standbyMs) {
         rig.desk->clearPlayback();
         spin(500);
     }
-    std::printf("approved take, %4d ms after the page loaded -> first guest paint of it: median %.1f ms, max %.1f ms "
-                "(%zu runs); guest paints %d, white %d, black after the page %d\n",
-                standbyMs, median(latency), latency.empty() ? -1.0 : *std::max_element(latency.begin(), latency.end()),
-                latency.size(), paints, white, black);
+    std::printf(
+        "approved take, %4d ms after the page loaded -> first guest paint of it: median %.1f ms, max %.1f ms "
+        "(%zu runs); guest paints %d, white %d, black after the page %d\n",
+        standbyMs, median(latency), latency.empty() ? -1.0 : *std::max_element(latency.begin(), latency.end()),
+        latency.size(), paints, white, black);
 }
 
 void mirrorFigures() {
