@@ -54,13 +54,15 @@ int main(int argc, char** argv) {
     // A named profile keeps the operator's logins over a restart.
     QWebEngineProfile webProfile(QStringLiteral("TalvikOrvane"));
     warmUpWebEngine(webProfile);
+    auto webPages = std::make_unique<WebPagePool>(webProfile, clock);
+    WebPagePool& pagePool = *webPages;
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
         .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                 std::make_unique<QtMediaPipeline>(), clock),
         .sound = std::make_unique<SystemSoundOutputs>(clock),
-        .webPages = std::make_unique<WebPagePool>(webProfile, clock),
+        .webPages = std::move(webPages),
         .webFeed = std::make_unique<SnapshotMirror>(clock),
         .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools()),
         .displays = std::make_unique<X11Displays>(),
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     });
 
     warmUp(desk.player);
+    pagePool.followViewport(desk);
 
     desk.phoneRemote();
     ConsoleWindow window(desk, remote);

@@ -2,6 +2,7 @@
 
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -14,7 +15,15 @@ void prepareWebEngine() {
 }
 
 void warmUpWebEngine(QWebEngineProfile& profile) {
-    auto* page = new QWebEnginePage(&profile, &profile);
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, &QObject::deleteLater);
-    page->load(QUrl(QStringLiteral("about:blank")));
+    // A view, not a bare page: the first view of a process sets up the render
+    // widget and its scene graph, which the GUI thread otherwise pays for on
+    // the operator's first page. Shown off every screen, deleted once loaded.
+    auto* view = new QWebEngineView;
+    view->setPage(new QWebEnginePage(&profile, view));
+    QObject::connect(&profile, &QObject::destroyed, view, &QObject::deleteLater);
+    QObject::connect(view->page(), &QWebEnginePage::loadFinished, view, &QObject::deleteLater);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(640, 360);
+    view->show();
+    view->load(QUrl(QStringLiteral("about:blank")));
 }

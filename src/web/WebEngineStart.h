@@ -7,6 +7,6 @@ class QWebEngineProfile;
 // in software too, and the engine refuses its sandbox as root.
 void prepareWebEngine();
 
-// Starts the engine on a hidden page: the process's first load held the GUI
-// thread some 65 ms, later ones 2-4 ms.
+// Starts the engine on a hidden view: the process's first page held the GUI
+// thread some 50 ms, later ones 2-4 ms; after this start about 25 ms.
 void warmUpWebEngine(QWebEngineProfile& profile);

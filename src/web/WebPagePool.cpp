@@ -1,5 +1,6 @@
 #include "web/WebPagePool.h"
 
+#include "controller/Desk.h"
 #include "web/FolderScope.h"
 #include "web/MediaGate.h"
 #include "web/PoolPage.h"
@@ -45,6 +46,21 @@ void WebPagePool::offstage(QWidget* view) {
     view->show();
 }
 
+void WebPagePool::layOutAt(QSize size) {
+    if (size.isEmpty() || size == layoutSize_) return;
+    layoutSize_ = size;
+    for (QWebEngineView* main : std::as_const(pages_))
+        if (!main->graphicsProxyWidget()) main->resize(size);
+    for (const QList<QWebEngineView*>& chain : std::as_const(children_))
+        for (QWebEngineView* window : chain)
+            if (!window->graphicsProxyWidget()) window->resize(size);
+}
+
+void WebPagePool::followViewport(const Desk& desk) {
+    layOutAt(desk.webViewport().toSize());
+    connect(&desk, &Desk::changed, this, [this, &desk] { layOutAt(desk.webViewport().toSize()); });
+}
+
 QWebEngineView* WebPagePool::view(QObject* page) {
     return qobject_cast<QWebEngineView*>(page);
 }
@@ -54,7 +70,7 @@ QWebEngineView* WebPagePool::makeView(const QString& folder) {
     auto* page = new PoolPage(&profile_, view);
     if (!folder.isEmpty()) page->setUrlRequestInterceptor(new FolderScope(folder, page));
     view->setPage(page);
-    view->resize(width, height);
+    view->resize(layoutSize_);
     offstage(view);
     MediaGate::install(*page);
 

@@ -7,10 +7,12 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QWebEnginePage>
 
 #include <map>
 
+class Desk;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
@@ -31,9 +33,15 @@ class WebPagePool final : public QObject, public WebPages {
     ~WebPagePool() override;
 
     static constexpr double loadLimit = 60.0;
-    // The size at which a new page is laid out until a surface shows it.
-    static constexpr int width = 1440;
-    static constexpr int height = 810;
+
+    // Lays every page out at `size`, the size the guests will see it at, so
+    // that showing it later changes nothing the engine has to draw again: a
+    // view resized as it is shown paints white until the engine's frame at
+    // the new size arrives, over a second on a busy machine, and that frame
+    // was seen never to come. Views a surface shows keep the surface's size.
+    void layOutAt(QSize size);
+    // Keeps the pages laid out at the controller's web viewport.
+    void followViewport(const Desk& desk);
 
     // The web view behind one of the pool's identities.
     static QWebEngineView* view(QObject* page);
@@ -93,4 +101,5 @@ class WebPagePool final : public QObject, public WebPages {
     std::optional<Waiter> waiting_;
     QHash<const QWebEngineView*, QUrl> homes_;  // the clip address a view's first load came from
     std::map<const QWebEngineView*, ClockTask> limits_;
+    QSize layoutSize_{1440, 810};
 };

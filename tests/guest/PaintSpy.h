@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QColor>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>

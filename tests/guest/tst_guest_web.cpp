@@ -50,17 +50,20 @@ class GuestWebTest final : public QObject {
         QTemporaryDir dir;
         PageServer server;
         std::unique_ptr<Desk> desk;
+        WebPagePool* pool = nullptr;
         std::unique_ptr<Picture> monitor;  // the console's copy, which holds the operated page
 
         Rig() {
             profile.settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+            auto pages = std::make_unique<WebPagePool>(profile, clock);
+            pool = pages.get();
             desk = std::make_unique<Desk>(DeskPlatform{
                 .defaults = defaults,
                 .clock = clock,
                 .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                         std::make_unique<QtMediaPipeline>(), clock),
                 .sound = std::make_unique<FakeSoundOutputs>(),
-                .webPages = std::make_unique<WebPagePool>(profile, clock),
+                .webPages = std::move(pages),
                 .webFeed = std::make_unique<SnapshotMirror>(clock),
                 .slides = std::make_unique<FakeSlideDecks>(clock),
                 .displays = std::make_unique<X11Displays>(),
@@ -68,6 +71,7 @@ class GuestWebTest final : public QObject {
                 .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
                 .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
             });
+            pool->followViewport(*desk);
             monitor = std::make_unique<Picture>(*desk, false);
             monitor->setWindowFlag(Qt::FramelessWindowHint);
             monitor->setGeometry(20, 20, 480, 270);
@@ -126,6 +130,8 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     rig.server.serve("/green", filled("#00c000"));
     QVERIFY(rig.project());
     const Clip clip = rig.addPage("/green");
+    // Loaded at the guest screen's size before any surface shows it: the show resizes nothing.
+    QCOMPARE(WebPagePool::view(rig.desk->webPages.page(clip))->size(), QSize(1920, 1080));
 
     // Live but not approved: black on the guest screen, the page in the console.
     rig.desk->play(clip, rig.desk->project().id, PlayOptions{.approved = true});

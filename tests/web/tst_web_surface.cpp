@@ -29,12 +29,35 @@ std::unique_ptr<QWidget> windowAt(const QRect& area) {
 class WebSurfaceTest final : public QObject {
     Q_OBJECT
   private slots:
+    void pagesLaidOutAtViewport();
     void sameShowKeepsPage();
     void showMovesPageHere();
     void zeroSizeLeavesScale();
     void viewportDrawnAtHalfSize();
     void mirrorFollowsPage();
 };
+
+// Showing a page must not resize it: the engine would have to draw it again,
+// and the surface showed white until it had.
+void WebSurfaceTest::pagesLaidOutAtViewport() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    rig.pool.layOutAt(QSize(1920, 1080));
+    QWebEngineView* shown = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QWebEngineView* waiting = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(shown && waiting);
+    QCOMPARE(shown->size(), QSize(1920, 1080));
+    WebSurface surface;
+    surface.resize(640, 360);
+    surface.showPage(shown, QSizeF(1920, 1080));
+
+    // Another guest screen: the page off stage follows, the shown one keeps its surface's size.
+    rig.pool.layOutAt(QSize(1280, 720));
+    QCOMPARE(waiting->size(), QSize(1280, 720));
+    QCOMPARE(shown->size(), QSize(1920, 1080));
+    rig.pool.layOutAt(QSize());
+    QCOMPARE(waiting->size(), QSize(1280, 720));
+}
 
 void WebSurfaceTest::sameShowKeepsPage() {
     WebRig rig;
