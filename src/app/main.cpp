@@ -5,6 +5,7 @@
 #include "controller/SlideDecks.h"
 #include "controller/SystemSoundOutputs.h"
 #include "guest/ProjectionWindow.h"
+#include "kit/ChineseQtTexts.h"
 #include "kit/FileAndFolderDialog.h"
 #include "kit/Theme.h"
 #include "platform/Clock.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     Theme::apply(app);
+    if (!installChineseQtTexts(app)) qWarning("Qt 的中文界面文字未安装（qt6-translations-l10n），系统面板将显示英文。");
 
     SettingsPreferences preferences;
     SystemClock clock;

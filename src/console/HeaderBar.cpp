@@ -19,18 +19,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
-
-QString segmentStyle() {
-    return QStringLiteral(
-               "QPushButton{background:%1;color:white;border:1px solid %2;padding:0 6px;}"
-               "QPushButton:checked{background:%3;color:%4;}")
-        .arg(Theme::css(Theme::deskRaised()), Theme::css(Theme::hairline()), Theme::css(Theme::accent()),
-             Theme::css(Theme::deskBase()));
-}
-
-}  // namespace
-
 HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), console_(console), desk_(console.desk()) {
     setObjectName(QStringLiteral("headerBar"));
     setFixedHeight(50);
@@ -81,7 +69,7 @@ HeaderBar::HeaderBar(Console& console, QWidget* parent) : QWidget(parent), conso
         segment->setFocusPolicy(Qt::NoFocus);
         segment->setFont(Theme::font(Theme::TextStyle::callout));
         segment->setFixedHeight(24);
-        segment->setStyleSheet(segmentStyle());
+        segment->setStyleSheet(Theme::segmentStyle());
         mode_->addButton(segment);
         segments->addWidget(segment);
     }

@@ -7,18 +7,6 @@
 
 #include <array>
 
-namespace {
-
-QString segmentStyle() {
-    return QStringLiteral(
-               "QPushButton{background:%1;color:white;border:1px solid %2;padding:0 6px;}"
-               "QPushButton:checked{background:%3;color:%4;}")
-        .arg(Theme::css(Theme::deskRaised()), Theme::css(Theme::hairline()), Theme::css(Theme::accent()),
-             Theme::css(Theme::deskBase()));
-}
-
-}  // namespace
-
 SegmentedPicker::SegmentedPicker(const QString& objectName, const QString& yes, const QString& no, bool yesFirst,
                                  int width, QWidget* parent)
     : QWidget(parent) {
@@ -37,7 +25,7 @@ SegmentedPicker::SegmentedPicker(const QString& objectName, const QString& yes, 
         segment->setFocusPolicy(Qt::NoFocus);
         segment->setFont(Theme::font(Theme::TextStyle::callout));
         segment->setFixedHeight(24);
-        segment->setStyleSheet(segmentStyle());
+        segment->setStyleSheet(Theme::segmentStyle());
         row->addWidget(segment);
     }
     // The lit segment follows the value, never the click alone.

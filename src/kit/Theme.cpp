@@ -78,6 +78,13 @@ void paintSurface(QWidget* widget, const QColor& colour) {
     widget->setPalette(surface);
 }
 
+QString segmentStyle() {
+    return QStringLiteral(
+               "QPushButton{background:%1;color:white;border:1px solid %2;padding:0 6px;}"
+               "QPushButton:checked{background:%3;color:%4;}")
+        .arg(css(deskRaised()), css(hairline()), css(accent()), css(deskBase()));
+}
+
 QString css(const QColor& color) {
     return QStringLiteral("rgba(%1,%2,%3,%4)")
         .arg(color.red())

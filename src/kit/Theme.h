@@ -30,6 +30,10 @@ void paintSurface(QWidget* widget, const QColor& colour);
 // "#rrggbb" or "rgba(...)" for style sheets.
 QString css(const QColor& color);
 
+// The style sheet of a segmented picker's buttons: the chosen segment lit in
+// the accent, so the current choice reads at a glance.
+QString segmentStyle();
+
 // The dark look for the whole application, whatever the system's setting,
 // with a font that carries Chinese.
 void apply(QApplication& app);

@@ -57,7 +57,7 @@ class HistoryStep final : public RaffleStepView {
         scroll_->setObjectName(QStringLiteral("historyCards"));
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* cards = new QWidget;
         column_ = new QVBoxLayout(cards);

@@ -107,6 +107,7 @@ QPushButton* segment(const QString& name, const QString& text, QButtonGroup* gro
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setCheckable(true);
+    button->setStyleSheet(Theme::segmentStyle());
     group->addButton(button);
     return button;
 }

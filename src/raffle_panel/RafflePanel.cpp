@@ -62,12 +62,12 @@ class DesignFrame final : public QWidget {
     DesignStepView* view_;
 };
 
-// A step that scrolls vertically with its scroll bar always shown.
+// A step that scrolls vertically, its scroll bar shown while there is something to scroll.
 QScrollArea* scrolling(QWidget* content, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(content);
     area->viewport()->setAutoFillBackground(false);
@@ -192,6 +192,7 @@ QWidget* RafflePanel::buildPicker() {
         button->setObjectName(stepButtonNames.at(at));
         button->setCheckable(true);
         button->setAutoDefault(false);
+        button->setStyleSheet(Theme::segmentStyle());
         stepButtons_->addButton(button, at);
         row->addWidget(button, 1);
     }
