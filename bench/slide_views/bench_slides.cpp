@@ -14,6 +14,7 @@
 #include "slides/BoxesPhoto.h"
 #include "slides/CachedSlide.h"
 #include "slides/SlideFixture.h"
+#include "slides/SlideRenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,37 +199,45 @@ int main(int argc, char** argv) {
     turns.print("go to warmed neighbour to paint", "goal <= 2 ms, never > 16.7 ms");
     cutsAway.print("deck to photo cut", "goal: 0 black, 0 foreign");
 
-    // Turns to photo pages nobody warmed: the render, then the paint.
+    // Turns to photo pages nobody warmed: the page's render alone (a renderer
+    // of its own, the cache emptied), then the turn from go() to the guest
+    // paint, which includes the render and the guest's copy of the page.
     {
         rig.cut(photoDeck);
         waitFor([&] { return rig.desk->interaction.get() != nullptr; }, 10000);
         SlidePlayback* playback = rig.desk->interaction.get().get();
-        std::vector<double> renders, paints;
-        for (int page : {10, 3, 17, 6, 21, 13}) {
+        QFuture<PreparedSlides> converted = rig.desk->converted(photoDeck.url);
+        waitFor([&] { return converted.isFinished(); }, 60000);
+        const std::shared_ptr<FrameSource> renderer = SlideRenderer::make(converted.result());
+        std::vector<double> renders, turnsToPaint, overRender, paints;
+        for (int page : {10, 3, 17, 6, 21, 13, 8, 19}) {
+            SlideFrameCache::shared().clear();
+            const double render = timeMs([&] { renderer->frame(page).waitForFinished(); });
             SlideFrameCache::shared().clear();
             spin(300);
             SlideFrameCache::shared().clear();
-            double turnedAt = -1;
             Watch turn{.any = true};
             // The index changes just before the frame, ahead of the picture's paint.
-            auto connection = QObject::connect(playback, &SlidePlayback::indexChanged, [&] {
-                turnedAt = guest.now();
-                turn.startedAt = turnedAt;
-            });
+            auto connection =
+                QObject::connect(playback, &SlidePlayback::indexChanged, [&] { turn.startedAt = guest.now(); });
             guest.watch = &turn;
             const double asked = guest.now();
             playback->go(page);
             waitFor([&] { return turn.firstAt >= 0; }, 5000);
             guest.watch = nullptr;
             QObject::disconnect(connection);
-            if (turnedAt >= 0 && turn.firstAt >= 0) {
-                renders.push_back(turnedAt - asked);
-                paints.push_back(turn.firstAt - turnedAt);
+            if (turn.startedAt >= 0 && turn.firstAt >= 0) {
+                renders.push_back(render);
+                turnsToPaint.push_back(turn.firstAt - asked);
+                overRender.push_back(turn.firstAt - asked - render);
+                paints.push_back(turn.firstAt - turn.startedAt);
             }
         }
-        std::printf("%-34s render median %6.1f ms, then paint median %5.2f ms, max %5.2f ms (goal <= 5 ms)\n",
-                    "turn to an unwarmed photo page", median(renders), median(paints),
-                    paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()));
+        std::printf(
+            "%-34s render alone median %6.1f ms; go to paint median %6.1f ms, over the render median %5.2f "
+            "ms (goal <= 5 ms); frame shown to paint median %5.2f ms, max %5.2f ms\n",
+            "turn to an unwarmed photo page", median(renders), median(turnsToPaint), median(overRender), median(paints),
+            paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()));
     }
     rig.desk->clearPlayback();
     spin(200);
