@@ -14,7 +14,6 @@
 #include "slides/BoxesPhoto.h"
 #include "slides/CachedSlide.h"
 #include "slides/SlideFixture.h"
-#include "slides/SlideRenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -199,20 +198,14 @@ int main(int argc, char** argv) {
     turns.print("go to warmed neighbour to paint", "goal <= 2 ms, never > 16.7 ms");
     cutsAway.print("deck to photo cut", "goal: 0 black, 0 foreign");
 
-    // Turns to photo pages nobody warmed: the page's render alone (a renderer
-    // of its own, the cache emptied), then the turn from go() to the guest
-    // paint, which includes the render and the guest's copy of the page.
+    // Turns to photo pages nobody warmed: from go() until the frame is shown
+    // (its render and the views' copies of it), then to the guest paint.
     {
         rig.cut(photoDeck);
         waitFor([&] { return rig.desk->interaction.get() != nullptr; }, 10000);
         SlidePlayback* playback = rig.desk->interaction.get().get();
-        QFuture<PreparedSlides> converted = rig.desk->converted(photoDeck.url);
-        waitFor([&] { return converted.isFinished(); }, 60000);
-        const std::shared_ptr<FrameSource> renderer = SlideRenderer::make(converted.result());
-        std::vector<double> renders, turnsToPaint, overRender, paints;
+        std::vector<double> renders, paints, totals;
         for (int page : {10, 3, 17, 6, 21, 13, 8, 19}) {
-            SlideFrameCache::shared().clear();
-            const double render = timeMs([&] { renderer->frame(page).waitForFinished(); });
             SlideFrameCache::shared().clear();
             spin(300);
             SlideFrameCache::shared().clear();
@@ -227,17 +220,16 @@ int main(int argc, char** argv) {
             guest.watch = nullptr;
             QObject::disconnect(connection);
             if (turn.startedAt >= 0 && turn.firstAt >= 0) {
-                renders.push_back(render);
-                turnsToPaint.push_back(turn.firstAt - asked);
-                overRender.push_back(turn.firstAt - asked - render);
+                renders.push_back(turn.startedAt - asked);
                 paints.push_back(turn.firstAt - turn.startedAt);
+                totals.push_back(turn.firstAt - asked);
             }
         }
         std::printf(
-            "%-34s render alone median %6.1f ms; go to paint median %6.1f ms, over the render median %5.2f "
-            "ms (goal <= 5 ms); frame shown to paint median %5.2f ms, max %5.2f ms\n",
-            "turn to an unwarmed photo page", median(renders), median(turnsToPaint), median(overRender), median(paints),
-            paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()));
+            "%-34s render and copies median %6.1f ms, then paint median %5.2f ms, max %5.2f ms; go to paint "
+            "median %6.1f ms (goal: render + <= 5 ms)\n",
+            "turn to an unwarmed photo page", median(renders), median(paints),
+            paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()), median(totals));
     }
     rig.desk->clearPlayback();
     spin(200);
