@@ -198,37 +198,38 @@ int main(int argc, char** argv) {
     turns.print("go to warmed neighbour to paint", "goal <= 2 ms, never > 16.7 ms");
     cutsAway.print("deck to photo cut", "goal: 0 black, 0 foreign");
 
-    // Turns to photo pages nobody warmed: the render, then the paint.
+    // Turns to photo pages nobody warmed: from go() until the frame is shown
+    // (its render and the views' copies of it), then to the guest paint.
     {
         rig.cut(photoDeck);
         waitFor([&] { return rig.desk->interaction.get() != nullptr; }, 10000);
         SlidePlayback* playback = rig.desk->interaction.get().get();
-        std::vector<double> renders, paints;
-        for (int page : {10, 3, 17, 6, 21, 13}) {
+        std::vector<double> renders, paints, totals;
+        for (int page : {10, 3, 17, 6, 21, 13, 8, 19}) {
             SlideFrameCache::shared().clear();
             spin(300);
             SlideFrameCache::shared().clear();
-            double turnedAt = -1;
             Watch turn{.any = true};
             // The index changes just before the frame, ahead of the picture's paint.
-            auto connection = QObject::connect(playback, &SlidePlayback::indexChanged, [&] {
-                turnedAt = guest.now();
-                turn.startedAt = turnedAt;
-            });
+            auto connection =
+                QObject::connect(playback, &SlidePlayback::indexChanged, [&] { turn.startedAt = guest.now(); });
             guest.watch = &turn;
             const double asked = guest.now();
             playback->go(page);
             waitFor([&] { return turn.firstAt >= 0; }, 5000);
             guest.watch = nullptr;
             QObject::disconnect(connection);
-            if (turnedAt >= 0 && turn.firstAt >= 0) {
-                renders.push_back(turnedAt - asked);
-                paints.push_back(turn.firstAt - turnedAt);
+            if (turn.startedAt >= 0 && turn.firstAt >= 0) {
+                renders.push_back(turn.startedAt - asked);
+                paints.push_back(turn.firstAt - turn.startedAt);
+                totals.push_back(turn.firstAt - asked);
             }
         }
-        std::printf("%-34s render median %6.1f ms, then paint median %5.2f ms, max %5.2f ms (goal <= 5 ms)\n",
-                    "turn to an unwarmed photo page", median(renders), median(paints),
-                    paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()));
+        std::printf(
+            "%-34s render and copies median %6.1f ms, then paint median %5.2f ms, max %5.2f ms; go to paint "
+            "median %6.1f ms (goal: render + <= 5 ms)\n",
+            "turn to an unwarmed photo page", median(renders), median(paints),
+            paints.empty() ? -1.0 : *std::max_element(paints.begin(), paints.end()), median(totals));
     }
     rig.desk->clearPlayback();
     spin(200);

@@ -39,7 +39,11 @@ void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
         }
         if (!isCurrent(take)) return;
         using Playback = std::shared_ptr<SlidePlayback>;
-        await<Playback>(slides_->open(*deck.value), this, [this, take, resumePage](Outcome<Playback> opened) {
+        // The guest picture fills the guest screen: page 0 comes ready for it.
+        QList<SlideViewport> guest;
+        if (const std::optional<GuestScreen>& screen = activeScreen.get())
+            guest << SlideViewport{screen->frame.size(), take.clip.layout};
+        await<Playback>(slides_->open(*deck.value, guest), this, [this, take, resumePage](Outcome<Playback> opened) {
             if (!opened.value || !*opened.value) {
                 if (isCurrent(take)) fail(opened.error.value_or(abandoned));
                 return;

@@ -21,9 +21,10 @@ class SlideDecks {
     virtual ~SlideDecks() = default;
 
     virtual QFuture<PreparedSlides> convert(const QUrl& deck) = 0;
-    // Comes back with page 0 rendered, so the take commits with a picture.
-    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides) {
-        return SlidePlayback::open(slides, clock_, makeFrames_);
+    // Comes back with page 0 rendered and copied for `viewports`, so the take
+    // commits with a picture the guest screen paints as it is.
+    QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides, QList<SlideViewport> viewports = {}) {
+        return SlidePlayback::open(slides, clock_, makeFrames_, std::move(viewports));
     }
 
   private:

@@ -1,12 +1,11 @@
 #include "slide_views/InteractivePicture.h"
 
-#include "slide_views/SlideFit.h"
 #include "slides/SlideCanvas.h"
+#include "slides/SlideFit.h"
 #include "slides/SlidePlayback.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtConcurrent>
 
 namespace {
 
@@ -25,9 +24,10 @@ InteractivePicture::InteractivePicture(SlidePlayback& playback, const Placement&
     ticks_.setInterval(tickMilliseconds);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &InteractivePicture::tick);
-    connect(&playback, &SlidePlayback::frameChanged, this, &InteractivePicture::showFrame);
+    // A turn lands whole and at once, not behind what the event queue holds.
+    connect(&playback, &SlidePlayback::frameChanged, this, qOverload<>(&QWidget::repaint));
     connect(&playback, &SlidePlayback::busyUntilChanged, this, &InteractivePicture::followBusy);
-    connect(&playback, &SlidePlayback::neighbourWarmed, this, &InteractivePicture::prepareNeighbours);
+    connect(&playback, &SlidePlayback::fittedChanged, this, qOverload<>(&QWidget::update));
     connect(&playback, &SlidePlayback::guidesChanged, this, [this] {
         if (interactive_) update();
     });
@@ -44,43 +44,7 @@ bool InteractivePicture::baseReady() const {
 }
 
 const SlideFrame* InteractivePicture::preparedShown() const {
-    if (!playback_ || preparedSize_ != canvasRect().size().toSize()) return nullptr;
-    const qint64 shown = playback_->frame().base.cacheKey();
-    for (const Prepared& ready : prepared_)
-        if (ready.base == shown) return &ready.frame;
-    return nullptr;
-}
-
-// A turn lands whole and at once, not behind what the event queue holds.
-void InteractivePicture::showFrame() {
-    followSize();
-    repaint();
-    if (playback_) prepare(playback_->frame());
-    prepareNeighbours();
-}
-
-void InteractivePicture::prepareNeighbours() {
-    if (!playback_) return;
-    for (const int page : {playback_->index() + 1, playback_->index() - 1})
-        if (const std::optional<SlideFrame> warmed = playback_->warmedFrame(page)) prepare(*warmed);
-}
-
-void InteractivePicture::prepare(const SlideFrame& frame) {
-    const qint64 key = frame.base.cacheKey();
-    const QSize size = preparedSize_;
-    if (frame.base.isNull() || size.isEmpty() || preparing_.contains({key, size})) return;
-    for (const Prepared& ready : prepared_)
-        if (ready.base == key) return;
-    preparing_.append({key, size});
-    QtConcurrent::run([frame, size] {
-        return SlideCanvas::prepare(frame, size);
-    }).then(this, [this, key, size](SlideFrame ready) {
-        preparing_.removeOne({key, size});
-        if (size != preparedSize_) return;
-        prepared_.append(Prepared{key, std::move(ready)});
-        if (prepared_.size() > 3) prepared_.removeFirst();
-        if (playback_ && key == playback_->frame().base.cacheKey()) update();
-    });
+    return playback_ ? playback_->fitted(canvasRect().size().toSize()) : nullptr;
 }
 
 void InteractivePicture::followBusy() {
@@ -99,17 +63,7 @@ void InteractivePicture::tick() {
 }
 
 void InteractivePicture::resizeEvent(QResizeEvent*) {
-    followSize();
-    if (playback_) prepare(playback_->frame());
-    prepareNeighbours();
-}
-
-// Copies prepared for another size are of no use.
-void InteractivePicture::followSize() {
-    const QSize shown = canvasRect().size().toSize();
-    if (shown == preparedSize_) return;
-    preparedSize_ = shown;
-    prepared_.clear();
+    if (playback_) playback_->setViewport(this, SlideViewport{QSizeF(size()), placement_});
 }
 
 void InteractivePicture::paintEvent(QPaintEvent*) {

@@ -12,10 +12,10 @@
 // interactive (the console's monitor, the rehearsal) a click on the slide is
 // a click of the playback at that point; otherwise clicks pass through.
 //
-// A new frame is painted at once and whole. The page on screen and its
-// neighbours, once rendered ahead, are prepared for the shown size on a
-// worker, so a turn paints a ready copy; a frame not yet prepared is drawn
-// from the playback's own pictures, scaled while painting.
+// A new frame is painted at once and whole. The view tells the playback
+// where it shows the page, and the playback copies its frames for that canvas
+// off the GUI thread; a frame whose copy is not made yet (just after a resize)
+// is drawn from the playback's own pictures, scaled while painting.
 class InteractivePicture final : public QWidget {
     Q_OBJECT
   public:
@@ -35,25 +35,12 @@ class InteractivePicture final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    struct Prepared {
-        qint64 base = 0;  // the cache key of the frame's base
-        SlideFrame frame;
-    };
-
-    void showFrame();
-    void followSize();
     void followBusy();
     void tick();
-    // Prepares `frame` for the shown size unless that is done or under way.
-    void prepare(const SlideFrame& frame);
-    void prepareNeighbours();
     const SlideFrame* preparedShown() const;
 
     QPointer<SlidePlayback> playback_;
     Placement placement_;
     bool interactive_;
     QTimer ticks_;
-    QSize preparedSize_;
-    QList<Prepared> prepared_;                   // newest last, at most a page and its neighbours
-    QList<std::pair<qint64, QSize>> preparing_;  // base keys and sizes under way
 };

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPromise>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -44,6 +45,21 @@ std::optional<QString> failureOf(QFuture<T> failed) {
     return std::nullopt;
 }
 
+bool hasSize(const QList<SlideFrame>& copies, QSize size) {
+    return std::any_of(copies.begin(), copies.end(),
+                       [size](const SlideFrame& copy) { return copy.base.size() == size; });
+}
+
+QList<QSize> canvasSizesOf(const QList<SlideViewport>& viewports, QSize base) {
+    QList<QSize> sizes;
+    if (base.isEmpty()) return sizes;
+    for (const SlideViewport& viewport : viewports) {
+        const QSize size = viewport.canvasSize(base);
+        if (!size.isEmpty() && !sizes.contains(size)) sizes << size;
+    }
+    return sizes;
+}
+
 bool spins(const SlideButton& button) {
     return std::any_of(button.actions.begin(), button.actions.end(),
                        [](const SlideAction& action) { return action.kind == u"spin"; });
@@ -52,7 +68,8 @@ bool spins(const SlideButton& button) {
 }  // namespace
 
 QFuture<std::shared_ptr<SlidePlayback>> SlidePlayback::open(const PreparedSlides& slides, Clock& clock,
-                                                            FrameSourceMaker makeFrames) {
+                                                            FrameSourceMaker makeFrames,
+                                                            QList<SlideViewport> viewports) {
     using Playback = std::shared_ptr<SlidePlayback>;
     auto promise = std::make_shared<QPromise<Playback>>();
     promise->start();
@@ -72,24 +89,40 @@ QFuture<std::shared_ptr<SlidePlayback>> SlidePlayback::open(const PreparedSlides
     };
     QFuture<std::shared_ptr<FrameSource>> made =
         QtConcurrent::run([slides, makeFrames = std::move(makeFrames)] { return makeFrames(slides); });
-    whenFinished<std::shared_ptr<FrameSource>>(made, gui, [promise, gui, fail, settle, &clock](auto opened) {
+    whenFinished<std::shared_ptr<FrameSource>>(made, gui, [promise, gui, fail, settle, &clock, viewports](auto opened) {
         if (promise->isCanceled()) return promise->finish();
         if (opened.resultCount() == 0) return settle(opened);
         const std::shared_ptr<FrameSource> frames = opened.result();
         if (!frames || frames->pages().isEmpty()) return fail(std::make_exception_ptr(ShowError(noSuchPage)));
-        whenFinished<SlideFrame>(frames->frame(0), gui, [promise, frames, settle, &clock](QFuture<SlideFrame> first) {
-            if (promise->isCanceled()) return promise->finish();
-            if (first.resultCount() == 0) return settle(first);
-            promise->addResult(std::make_shared<SlidePlayback>(frames, first.result(), clock));
-            promise->finish();
-        });
+        whenFinished<ReadyFrame>(
+            readied(frames->frame(0), viewports), gui, [promise, frames, settle, &clock](QFuture<ReadyFrame> first) {
+                if (promise->isCanceled()) return promise->finish();
+                if (first.resultCount() == 0) return settle(first);
+                ReadyFrame ready = first.result();
+                promise->addResult(
+                    std::make_shared<SlidePlayback>(frames, std::move(ready.frame), clock, std::move(ready.fitted)));
+                promise->finish();
+            });
     });
     return promise->future();
 }
 
-SlidePlayback::SlidePlayback(std::shared_ptr<FrameSource> frames, SlideFrame first, Clock& clock)
-    : frames_(std::move(frames)), clock_(clock), frame_(std::move(first)) {
+SlidePlayback::SlidePlayback(std::shared_ptr<FrameSource> frames, SlideFrame first, Clock& clock,
+                             QList<SlideFrame> fitted)
+    : frames_(std::move(frames)), clock_(clock), frame_(std::move(first)), fitted_(std::move(fitted)) {
     warmNext();
+}
+
+QFuture<SlidePlayback::ReadyFrame> SlidePlayback::readied(QFuture<SlideFrame> rendering, QList<SlideViewport> viewports,
+                                                          QList<SlideFrame> made) {
+    if (viewports.isEmpty())
+        return rendering.then([made](SlideFrame frame) { return ReadyFrame{std::move(frame), made}; });
+    return rendering.then(QThreadPool::globalInstance(), [viewports, made](SlideFrame frame) {
+        QList<SlideFrame> fitted = made;
+        for (const QSize size : canvasSizesOf(viewports, frame.base.size()))
+            if (!hasSize(fitted, size)) fitted << SlideCanvas::prepare(frame, size);
+        return ReadyFrame{std::move(frame), std::move(fitted)};
+    });
 }
 
 SlidePlayback::~SlidePlayback() {
@@ -103,24 +136,41 @@ void SlidePlayback::setGuides(bool on) {
 
 bool SlidePlayback::go(int page) {
     if (page < 0 || page >= pages().size()) return false;
-    if (loading_) {
-        loading_->future().cancel();
-        delete loading_;
-        loading_ = nullptr;
-    }
+    stopTurn();
     stopWarming();
     renewRevision();
     targetIndex_ = page;
     pageError_ = std::nullopt;
     emit targetIndexChanged();
     emit pageErrorChanged();
-    loading_ = whenFinished<SlideFrame>(frames_->frame(page), this,
-                                        [this, page](QFuture<SlideFrame> done) { finishTurn(page, done); });
+    // A warmed page whose copies are all made turns without a worker's round trip.
+    const QList<SlideFrame> made = warmedFitted_.value(page);
+    const auto warm = warmed_.constFind(page);
+    const bool complete = warm != warmed_.constEnd() &&
+                          std::all_of(viewports_.cbegin(), viewports_.cend(), [&](const SlideViewport& viewport) {
+                              const QSize size = viewport.canvasSize(warm->base.size());
+                              return size.isEmpty() || hasSize(made, size);
+                          });
+    rendering_ = frames_->frame(page);
+    loading_ =
+        whenFinished<ReadyFrame>(readied(rendering_, complete ? QList<SlideViewport>() : viewports_.values(), made),
+                                 this, [this, page](QFuture<ReadyFrame> done) { finishTurn(page, done); });
     return true;
 }
 
-void SlidePlayback::finishTurn(int page, QFuture<SlideFrame> done) {
+void SlidePlayback::stopTurn() {
+    rendering_.cancel();
+    rendering_ = {};
+    if (loading_) {
+        loading_->future().cancel();
+        delete loading_;
+        loading_ = nullptr;
+    }
+}
+
+void SlidePlayback::finishTurn(int page, QFuture<ReadyFrame> done) {
     loading_ = nullptr;
+    rendering_ = {};
     if (done.resultCount() == 0) {
         const std::optional<QString> failure = failureOf(done);
         if (!failure) return;
@@ -137,12 +187,15 @@ void SlidePlayback::finishTurn(int page, QFuture<SlideFrame> done) {
     spinner_ = std::nullopt;
     busyUntil_ = 0;
     index_ = page;
-    frame_ = done.result();
+    ReadyFrame ready = done.result();
+    frame_ = std::move(ready.frame);
+    fitted_ = std::move(ready.fitted);
     emit busyUntilChanged();
     emit indexChanged();
     emit frameChanged();
     if (onPage) onPage();
     warmNext();
+    fitAll();  // for a view that came during the turn
 }
 
 // Renders both neighbours into the shared cache, the next page first: turning
@@ -150,6 +203,7 @@ void SlidePlayback::finishTurn(int page, QFuture<SlideFrame> done) {
 // so views can prepare them for their size before the turn lands.
 void SlidePlayback::warmNext() {
     warmed_.clear();
+    warmedFitted_.clear();
     for (const int neighbour : {index_ + 1, index_ - 1}) {
         if (neighbour < 0 || neighbour >= pages().size()) continue;
         QFuture<SlideFrame> prefetch = frames_->frame(neighbour);
@@ -157,6 +211,7 @@ void SlidePlayback::warmNext() {
         whenFinished<SlideFrame>(prefetch, this, [this, neighbour](QFuture<SlideFrame> done) {
             if (done.isCanceled() || done.resultCount() == 0 || std::abs(neighbour - index_) != 1) return;
             warmed_.insert(neighbour, done.result());
+            fit(done.result(), {});
             emit neighbourWarmed(neighbour);
         });
     }
@@ -166,6 +221,79 @@ std::optional<SlideFrame> SlidePlayback::warmedFrame(int page) const {
     const auto found = warmed_.constFind(page);
     if (found == warmed_.constEnd()) return std::nullopt;
     return *found;
+}
+
+const SlideFrame* SlidePlayback::fitted(QSize size) const {
+    for (const SlideFrame& copy : fitted_)
+        if (copy.base.size() == size) return &copy;
+    return nullptr;
+}
+
+void SlidePlayback::setViewport(const QObject* view, const SlideViewport& viewport) {
+    const auto known = viewports_.constFind(view);
+    std::optional<SlideViewport> before;
+    if (known == viewports_.constEnd())
+        connect(view, &QObject::destroyed, this, [this, view] { forgetView(view); });
+    else if (*known == viewport)
+        return;
+    else
+        before = *known;
+    viewports_.insert(view, viewport);
+    if (before) dropCopies(*before);
+    fitAll();
+}
+
+void SlidePlayback::forgetView(const QObject* view) {
+    const auto known = viewports_.constFind(view);
+    if (known == viewports_.constEnd()) return;
+    const SlideViewport left = *known;
+    viewports_.erase(known);
+    dropCopies(left);
+}
+
+QList<QSize> SlidePlayback::canvasSizes(QSize base) const {
+    return canvasSizesOf(viewports_.values(), base);
+}
+
+void SlidePlayback::fitAll() {
+    fit(frame_, fitted_);
+    for (auto page = warmed_.cbegin(); page != warmed_.cend(); ++page) fit(*page, warmedFitted_.value(page.key()));
+}
+
+void SlidePlayback::fit(const SlideFrame& frame, const QList<SlideFrame>& made) {
+    const qint64 key = frame.base.cacheKey();
+    for (const QSize size : canvasSizes(frame.base.size())) {
+        if (hasSize(made, size) || fitting_.contains({key, size})) continue;
+        fitting_.append({key, size});
+        QFuture<SlideFrame> copying = QtConcurrent::run([frame, size] { return SlideCanvas::prepare(frame, size); });
+        whenFinished<SlideFrame>(copying, this, [this, key, size](QFuture<SlideFrame> done) {
+            fitting_.removeOne({key, size});
+            if (done.resultCount() > 0) keepCopy(key, done.result());
+        });
+    }
+}
+
+// A copy is kept with its frame while that is on screen or warmed and a view still shows it at its size.
+void SlidePlayback::keepCopy(qint64 base, const SlideFrame& copy) {
+    const QSize size = copy.base.size();
+    const auto file = [&](const SlideFrame& frame, QList<SlideFrame>& copies) {
+        if (frame.base.cacheKey() != base || hasSize(copies, size) || !canvasSizes(frame.base.size()).contains(size))
+            return false;
+        copies << copy;
+        return true;
+    };
+    if (file(frame_, fitted_)) emit fittedChanged();
+    for (auto page = warmed_.cbegin(); page != warmed_.cend(); ++page) file(*page, warmedFitted_[page.key()]);
+}
+
+void SlidePlayback::dropCopies(const SlideViewport& left) {
+    const auto drop = [&](const SlideFrame& frame, QList<SlideFrame>& copies) {
+        const QSize size = left.canvasSize(frame.base.size());
+        if (canvasSizes(frame.base.size()).contains(size)) return;
+        copies.removeIf([size](const SlideFrame& copy) { return copy.base.size() == size; });
+    };
+    drop(frame_, fitted_);
+    for (auto page = warmed_.cbegin(); page != warmed_.cend(); ++page) drop(*page, warmedFitted_[page.key()]);
 }
 
 void SlidePlayback::stopWarming() {
@@ -285,11 +413,7 @@ QImage SlidePlayback::phoneImage() const {
 }
 
 void SlidePlayback::cancel() {
-    if (loading_) {
-        loading_->future().cancel();
-        delete loading_;
-        loading_ = nullptr;
-    }
+    stopTurn();
     stopWarming();
     settle_.cancel();
 }

@@ -4,6 +4,7 @@
 #include "slides/FrameSource.h"
 #include "slides/LayerPose.h"
 #include "slides/PhoneButton.h"
+#include "slides/SlideFit.h"
 #include "slides/SlideRenderer.h"
 
 #include <QFutureWatcher>
@@ -23,15 +24,23 @@
 // its buttons. Every published field announces its changes. Times are the
 // clock's seconds; the frame on screen only ever changes to a complete frame,
 // and the neighbouring pages are rendered ahead after every turn.
+//
+// Views say where they show the page (setViewport); the page on screen and
+// its warmed neighbours are then copied at each view's canvas size off the GUI
+// thread, and a turn shows its frame only once those copies are made, so a
+// view paints a ready copy 1:1 from the first paint on.
 class SlidePlayback final : public QObject {
     Q_OBJECT
   public:
-    // Opens the deck's frames off the GUI thread and renders page 0; the
-    // playback comes back on the GUI thread, showing that page.
+    // Opens the deck's frames off the GUI thread and renders page 0, copied for
+    // the canvases of `viewports` (the views about to show it); the playback
+    // comes back on the GUI thread, showing that page.
     static QFuture<std::shared_ptr<SlidePlayback>> open(const PreparedSlides& slides, Clock& clock,
-                                                        FrameSourceMaker makeFrames = SlideRenderer::make);
+                                                        FrameSourceMaker makeFrames = SlideRenderer::make,
+                                                        QList<SlideViewport> viewports = {});
 
-    SlidePlayback(std::shared_ptr<FrameSource> frames, SlideFrame first, Clock& clock);
+    // `fitted` holds copies of `first` already made by SlideCanvas::prepare.
+    SlidePlayback(std::shared_ptr<FrameSource> frames, SlideFrame first, Clock& clock, QList<SlideFrame> fitted = {});
     ~SlidePlayback() override;
 
     const QList<SlidePlan>& pages() const { return frames_->pages(); }
@@ -52,6 +61,11 @@ class SlidePlayback final : public QObject {
     // The frame of a neighbour of the page on screen once it has been
     // rendered ahead (announced by neighbourWarmed); none before.
     std::optional<SlideFrame> warmedFrame(int page) const;
+    // The frame on screen made ready for a canvas of `size` (see
+    // SlideCanvas::prepare); none until it is made (announced by fittedChanged).
+    const SlideFrame* fitted(QSize size) const;
+    // Where `view` shows the page from now on, until it is destroyed.
+    void setViewport(const QObject* view, const SlideViewport& viewport);
     // The clock whose seconds `busyUntil` and poses count.
     Clock& clock() const { return clock_; }
 
@@ -86,13 +100,36 @@ class SlidePlayback final : public QObject {
     void pageErrorChanged();
     void revisionChanged();
     void neighbourWarmed(int page);
+    void fittedChanged();
 
   private:
     static constexpr double spinning = std::numeric_limits<double>::infinity();
 
+    // A rendered frame and its copies for the views' canvases.
+    struct ReadyFrame {
+        SlideFrame frame;
+        QList<SlideFrame> fitted;
+    };
+
+    // `rendering` with the copies `made` before and, on a worker, those the
+    // canvases of `viewports` still lack; at once when `viewports` is empty.
+    static QFuture<ReadyFrame> readied(QFuture<SlideFrame> rendering, QList<SlideViewport> viewports,
+                                       QList<SlideFrame> made = {});
+
+    void stopTurn();
     void warmNext();
     void activate(const SlideButton& button, double now);
-    void finishTurn(int page, QFuture<SlideFrame> done);
+    void finishTurn(int page, QFuture<ReadyFrame> done);
+    // The distinct canvas sizes of the views for a page with this base.
+    QList<QSize> canvasSizes(QSize base) const;
+    // Copies, on a worker, the frame on screen and the warmed ones for every
+    // canvas size they lack; `keepCopy` files each as it comes back.
+    void fitAll();
+    void fit(const SlideFrame& frame, const QList<SlideFrame>& made);
+    void keepCopy(qint64 base, const SlideFrame& copy);
+    // Drops the copies at the canvas sizes of `left` that no view still uses.
+    void dropCopies(const SlideViewport& left);
+    void forgetView(const QObject* view);
     void setBusyUntil(double until);
     void renewRevision();
     void stopWarming();
@@ -105,9 +142,14 @@ class SlidePlayback final : public QObject {
     double busyUntil_ = 0;
     int targetIndex_ = 0;
     std::optional<QString> pageError_;
-    QFutureWatcher<SlideFrame>* loading_ = nullptr;
+    QList<SlideFrame> fitted_;  // copies of frame_
+    QFuture<SlideFrame> rendering_;
+    QFutureWatcher<ReadyFrame>* loading_ = nullptr;
     QList<QFuture<SlideFrame>> warming_;
     QHash<int, SlideFrame> warmed_;
+    QHash<int, QList<SlideFrame>> warmedFitted_;  // copies of warmed_, by page
+    QHash<const QObject*, SlideViewport> viewports_;
+    QList<std::pair<qint64, QSize>> fitting_;  // base keys and canvas sizes being copied
     QHash<QString, QList<StartedEffect>> history_;
     QSet<QString> used_;
     ClockTask settle_;

@@ -1,5 +1,5 @@
 #include "slide_views/InteractivePicture.h"
-#include "slide_views/SlideFit.h"
+#include "slides/SlideFit.h"
 #include "slides/ScriptedPlayback.h"
 
 #include <QtTest>

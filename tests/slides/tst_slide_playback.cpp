@@ -34,13 +34,15 @@ struct Playing {
     std::shared_ptr<SlidePlayback> playback;
     int turns = 0;
 
-    explicit Playing(QList<SlidePlan> plans) : frames(std::make_shared<ScriptedFrames>(plans, clock)) {
-        auto future = SlidePlayback::open(PreparedSlides{}, clock, [this](const PreparedSlides&) { return frames; });
+    explicit Playing(QList<SlidePlan> plans, QList<SlideViewport> viewports = {})
+        : frames(std::make_shared<ScriptedFrames>(plans, clock)) {
+        auto future = SlidePlayback::open(
+            PreparedSlides{}, clock, [this](const PreparedSlides&) { return frames; }, viewports);
         QTRY_VERIFY(future.isFinished());
         playback = future.result();
         playback->onPage = [this] { ++turns; };
     }
-    explicit Playing(int pages) : Playing(plainPages(pages)) {}
+    explicit Playing(int pages, QList<SlideViewport> viewports = {}) : Playing(plainPages(pages), viewports) {}
 
     static QList<SlidePlan> plainPages(int pages) {
         QList<SlidePlan> plans;
@@ -56,6 +58,18 @@ struct Playing {
     }
     double now() const { return clock.now(); }
 };
+
+// The scripted frames are 16 by 9: an 800 × 800 space shows them at 800 × 450.
+const SlideViewport square{QSizeF(800, 800), Placement{}};
+const QSize squareCanvas(800, 450);
+const SlideViewport wide{QSizeF(1600, 900), Placement{}};
+const QSize wideCanvas(1600, 900);
+
+// The page of the copy of the frame on screen at `size`; -1 without one.
+int fittedPage(const SlidePlayback& playback, QSize size) {
+    const SlideFrame* copy = playback.fitted(size);
+    return copy && copy->base.size() == size ? ScriptedFrames::pageOf(*copy) : -1;
+}
 
 // One page with a shape "s" whose effects a trigger covering the slide starts.
 QList<SlidePlan> shapePage(const SlideAction& effect, bool hidden) {
@@ -327,6 +341,81 @@ class SlidePlaybackTest : public QObject {
         QTRY_COMPARE(playing.turns, 1);
         QCOMPARE(playback.pose("s", t + 1).opacity, 0.0);
         QCOMPARE(playback.busyUntil(), 0.0);
+    }
+
+    // The views' copies of a frame are made before the frame is shown: the
+    // first page by the opening, a turn's page by the turn, a warmed one ahead.
+    void openComesBackWithCopiesForTheViewports() {
+        Playing playing(3, {square});
+        QCOMPARE(fittedPage(*playing.playback, squareCanvas), 0);
+        QCOMPARE(playing.playback->fitted(wideCanvas), nullptr);
+        Playing bare(3);
+        QCOMPARE(bare.playback->fitted(squareCanvas), nullptr);
+    }
+
+    void aTurnShowsItsPageWithTheViewsCopies_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<double>("delay");
+        QTest::newRow("a warmed neighbour") << 1 << 0.0;
+        QTest::newRow("a page nobody warmed") << 4 << 0.0;
+        QTest::newRow("a page still rendering") << 4 << 0.5;
+    }
+    void aTurnShowsItsPageWithTheViewsCopies() {
+        QFETCH(int, page);
+        QFETCH(double, delay);
+        Playing playing(6);
+        QObject guest, monitor;
+        playing.playback->setViewport(&guest, wide);
+        playing.playback->setViewport(&monitor, square);
+        QTRY_VERIFY(playing.playback->fitted(wideCanvas) && playing.playback->fitted(squareCanvas));
+        playing.frames->delayAll(delay);
+        QList<int> shown;
+        connect(playing.playback.get(), &SlidePlayback::frameChanged, this, [&] {
+            shown << fittedPage(*playing.playback, wideCanvas) << fittedPage(*playing.playback, squareCanvas);
+        });
+        QVERIFY(playing.playback->go(page));
+        playing.clock.advance(delay);
+        QTRY_COMPARE(playing.turns, 1);
+        QCOMPARE(shown, (QList<int>{page, page}));
+    }
+
+    void aTurnWithViewsStillFailsAndCancels() {
+        Playing playing(5);
+        QObject view;
+        playing.playback->setViewport(&view, square);
+        playing.frames->failing.insert(3);
+        QVERIFY(playing.playback->go(3));
+        QTRY_COMPARE(playing.playback->pageError(), std::optional(QStringLiteral("这一页的画面读取失败。")));
+        QCOMPARE(playing.playback->index(), 0);
+        playing.frames->delayAll(0.5);
+        QVERIFY(playing.playback->go(4));
+        QVERIFY(playing.playback->go(2));
+        playing.clock.advance(0.5);
+        QTRY_COMPARE(playing.playback->index(), 2);
+        QCOMPARE(playing.turns, 1);
+        QCOMPARE(playing.frames->cancelled(), 1);  // the turn to 4
+        QTRY_COMPARE(fittedPage(*playing.playback, squareCanvas), 2);
+    }
+
+    // A copy lives as long as some view shows the page at its size.
+    void copiesFollowTheViews() {
+        Playing playing(3);
+        QObject guest;
+        auto monitor = std::make_unique<QObject>();
+        playing.playback->setViewport(&guest, square);
+        playing.playback->setViewport(monitor.get(), square);
+        QTRY_COMPARE(fittedPage(*playing.playback, squareCanvas), 0);
+        QSignalSpy made(playing.playback.get(), &SlidePlayback::fittedChanged);
+        playing.playback->setViewport(&guest, wide);
+        QCOMPARE(fittedPage(*playing.playback, squareCanvas), 0);  // the monitor still shows it so
+        QTRY_COMPARE(fittedPage(*playing.playback, wideCanvas), 0);
+        QCOMPARE(made.count(), 1);
+        monitor.reset();
+        QCOMPARE(playing.playback->fitted(squareCanvas), nullptr);
+        QCOMPARE(fittedPage(*playing.playback, wideCanvas), 0);
+        playing.turn(1);  // a warmed neighbour, copied for the guest alone
+        QCOMPARE(fittedPage(*playing.playback, wideCanvas), 1);
+        QCOMPARE(playing.playback->fitted(squareCanvas), nullptr);
     }
 
     // Over the real renderer: pages turned to and fro between warmed

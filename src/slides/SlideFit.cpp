@@ -1,4 +1,4 @@
-#include "slide_views/SlideFit.h"
+#include "slides/SlideFit.h"
 
 #include "media/PictureGeometry.h"
 
