@@ -31,7 +31,8 @@ class RafflePractice final : public QDialog {
     const Project& project() const { return project_; }
     double aspect() const { return aspect_; }
     const Raffle& model() const { return model_; }
-    const std::optional<RaffleShow>& show() const { return show_; }
+    // The rehearsal's own screen state; none before the sheet first appears.
+    const std::optional<RaffleShow>& rehearsalShow() const { return show_; }
     const QString& notice() const { return notice_; }
 
     // Starts over from the project's raffle, at standby.

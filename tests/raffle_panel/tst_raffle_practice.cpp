@@ -61,11 +61,11 @@ class TestRafflePractice : public QObject {
         QCOMPARE(rig.sheet->model(), raffle.value_or(Raffle()));
         QCOMPARE(rig.text("notice"), QStringLiteral("仅本机 · 正式记录不变"));
         QCOMPARE(rig.text("remaining"), QStringLiteral("余 0 号"));
-        const RaffleShow before = *rig.sheet->show();
+        const RaffleShow before = *rig.sheet->rehearsalShow();
         rig.press("draw");
         QCOMPARE(rig.sheet->notice(), QStringLiteral("当前奖项没有可用号码或剩余份数。"));
         QCOMPARE(rig.text("notice"), QStringLiteral("当前奖项没有可用号码或剩余份数。"));
-        QCOMPARE(*rig.sheet->show(), before);
+        QCOMPARE(*rig.sheet->rehearsalShow(), before);
         QCOMPARE(rig.sheet->findChild<RaffleScreen*>()->show(), before);
         rig.clock.advance(5);
         rig.press("draw");
@@ -80,12 +80,12 @@ class TestRafflePractice : public QObject {
         PracticeRig rig(project);
         QCOMPARE(rig.text("remaining"), QStringLiteral("余 10 号"));
         QCOMPARE(rig.drawTitle(), QStringLiteral("彩排抽取"));
-        QCOMPARE(rig.sheet->show()->phase, RaffleShow::Phase::ready);
+        QCOMPARE(rig.sheet->rehearsalShow()->phase, RaffleShow::Phase::ready);
         QStringList winners;
         for (int reveal = 1; reveal <= 3; ++reveal) {
             rig.clock.advance(1);
             rig.press("draw");
-            const RaffleShow rolling = *rig.sheet->show();
+            const RaffleShow rolling = *rig.sheet->rehearsalShow();
             QCOMPARE(rolling.phase, RaffleShow::Phase::rolling);
             QCOMPARE(rolling.count, 2);
             QCOMPARE(rolling.time, rig.clock.now());
@@ -98,7 +98,7 @@ class TestRafflePractice : public QObject {
 
             rig.clock.advance(2);
             rig.press("draw");
-            const RaffleShow result = *rig.sheet->show();
+            const RaffleShow result = *rig.sheet->rehearsalShow();
             QCOMPARE(result.phase, RaffleShow::Phase::result);
             QCOMPARE(result.numbers.size(), 2);
             QCOMPARE(result.roundID, std::optional(rig.sheet->model().rounds.last().id));
@@ -113,7 +113,7 @@ class TestRafflePractice : public QObject {
 
         rig.press("reset");
         QCOMPARE(rig.sheet->model(), raffle);
-        QCOMPARE(rig.sheet->show()->phase, RaffleShow::Phase::ready);
+        QCOMPARE(rig.sheet->rehearsalShow()->phase, RaffleShow::Phase::ready);
         QCOMPARE(rig.text("remaining"), QStringLiteral("余 10 号"));
         QCOMPARE(rig.drawTitle(), QStringLiteral("彩排抽取"));
         QCOMPARE(rig.sheet->project().raffle, project.raffle);
@@ -146,13 +146,13 @@ class TestRafflePractice : public QObject {
         Raffle raffle = roster(4, 1);
         raffle.background = QUrl::fromLocalFile(file);
         PracticeRig rig(withRaffle(raffle));
-        QTRY_VERIFY(!rig.sheet->show()->image.isNull());
-        QCOMPARE(rig.sheet->show()->image.size(), QSize(64, 32));
+        QTRY_VERIFY(!rig.sheet->rehearsalShow()->image.isNull());
+        QCOMPARE(rig.sheet->rehearsalShow()->image.size(), QSize(64, 32));
         // The file may go away: the sheet's decode stays with it.
         QVERIFY(QFile::remove(file));
         rig.press("draw");
         rig.press("reset");
-        QCOMPARE(rig.sheet->show()->image.size(), QSize(64, 32));
+        QCOMPARE(rig.sheet->rehearsalShow()->image.size(), QSize(64, 32));
         QCOMPARE(rig.sheet->findChild<RaffleScreen*>()->show().image.size(), QSize(64, 32));
     }
 };

@@ -145,7 +145,7 @@ class SlideTrialTest : public QObject {
         TrialRig rig;
         rig.desk->mutateProject([&](Project& project) { project.ratio = ratio; });
         QCOMPARE(rig.desk->outputAspect(), ratio);
-        const Clip deck = rig.add(Clip{.url = rig.file("talk.key"), .section = Shelf::slides, .layout = layout});
+        const Clip deck = rig.add(Clip{.url = rig.file("talk.key"), .layout = layout, .section = Shelf::slides});
         SlideTrial& sheet = rig.open(deck);
         QTRY_COMPARE(rig.slides->conversions, 1);
         rig.slides->finishConversion(deck.url);
@@ -203,17 +203,14 @@ class SlideTrialTest : public QObject {
 
         RafflePractice practice(desk.clock(), desk.project(), desk.outputAspect());
         practice.show();
-        for (int step = 0; step < 4; ++step) {
-            rig.clock.advance(1);
-            practice.draw();
-        }
+        for (int step = 0; step < 4; ++step) practice.draw();
         QCOMPARE(practice.model().rounds.size(), 2);
         practice.accept();
 
         QCOMPARE(announced.count(), 2);
-        QCOMPARE(desk.interaction.get(), live);
+        QVERIFY(desk.interaction.get() == live);
         QCOMPARE(live->index(), 0);
-        QCOMPARE(desk.raffleShow.get(), show);
+        QVERIFY(desk.raffleShow.get() == show);
         QCOMPARE(desk.project().raffle, std::optional(raffle));
         QCOMPARE(rig.defaults.value(QString::fromLatin1(LibraryState::storeKey)).toByteArray(), stored.toByteArray());
         QCOMPARE(journals.entryList(QDir::Files), journalFiles);
