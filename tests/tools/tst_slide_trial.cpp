@@ -125,9 +125,9 @@ class SlideTrialTest : public QObject {
         QTRY_COMPARE(rig.slides->conversions, 1);
         rig.slides->finishConversion(deck.url);
         QTRY_VERIFY(sheet.session());
-        rig.slides->delay = 5;
-        QVERIFY(sheet.session()->go(3));
         const std::shared_ptr<ScriptedFrames> frames = rig.slides->lastFrames();
+        frames->delayAll(5);
+        QVERIFY(sheet.session()->go(3));
         sheet.accept();
         QTRY_VERIFY(frames->cancelled() >= 1);
     }
