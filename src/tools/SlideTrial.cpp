@@ -16,8 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-SlideTrial::SlideTrial(Desk& desk, Clip clip, QWidget* parent)
-    : QDialog(parent), desk_(desk), clip_(std::move(clip)) {
+SlideTrial::SlideTrial(Desk& desk, Clip clip, QWidget* parent) : QDialog(parent), desk_(desk), clip_(std::move(clip)) {
     setWindowTitle(QStringLiteral("本机彩排"));
     setFixedSize(810, 555);
 

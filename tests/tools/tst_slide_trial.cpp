@@ -65,8 +65,7 @@ class SlideTrialTest : public QObject {
     void aPdfOpensStraightToItsSummary() {
         ManualClock slideClock;
         TrialRig rig(realDecks(slideClock));
-        const Clip deck =
-            rig.add(Clip{.url = writePdf(rig.dir.filePath("talk.pdf")), .section = Shelf::slides});
+        const Clip deck = rig.add(Clip{.url = writePdf(rig.dir.filePath("talk.pdf")), .section = Shelf::slides});
         SlideTrial& sheet = rig.open(deck);
         QCOMPARE(sheet.size(), QSize(810, 555));
         QCOMPARE(rig.status(), QStringLiteral("准备幻灯片…"));
@@ -165,11 +164,11 @@ class SlideTrialTest : public QObject {
                              fitted);
         const QRectF expected = placed(centred, space, layout);
         const QRectF shown = rig.picture()->canvasRect();
-        QVERIFY2(std::abs(shown.x() - expected.x()) < 0.5 && std::abs(shown.y() - expected.y()) < 0.5 &&
-                     std::abs(shown.width() - expected.width()) < 0.5 &&
-                     std::abs(shown.height() - expected.height()) < 0.5,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(
-                     shown.height())));
+        QVERIFY2(
+            std::abs(shown.x() - expected.x()) < 0.5 && std::abs(shown.y() - expected.y()) < 0.5 &&
+                std::abs(shown.width() - expected.width()) < 0.5 && std::abs(shown.height() - expected.height()) < 0.5,
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     }
 
     void rehearsalsLeaveTheShowAlone() {
