@@ -4,6 +4,7 @@
 #include "guest/GuestRig.h"
 #include "guest/Screenshot.h"
 #include "kit/AdjustRow.h"
+#include "raffle_panel/RafflePractice.h"
 #include "tools/ClipEditor.h"
 #include "tools/VenuePanel.h"
 
@@ -63,6 +64,27 @@ class ToolsScreenTest : public QObject {
     };
 
   private slots:
+    void raffleRehearsalLeavesTheGuestScreenAlone() {
+        Show show;
+        QVERIFY(show.start());
+        Desk& desk = *show.rig.desk;
+        desk.updateRaffle([](Raffle& raffle) { raffle.tickets = QStringList{"001", "002", "003", "004"}; });
+        QTest::qWait(200);
+        const QImage before = screenshot(guestArea);
+        RafflePractice practice(desk.clock(), desk.project(), desk.outputAspect(), &show.window);
+        practice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&practice));
+        for (int step = 0; step < 4; ++step) {
+            practice.draw();
+            QTest::qWait(150);
+            QCOMPARE(screenshot(guestArea), before);
+        }
+        QCOMPARE(practice.model().rounds.size(), 2);
+        practice.accept();
+        QTest::qWait(150);
+        QCOMPARE(screenshot(guestArea), before);
+    }
+
     void editorDragMovesTheLivePhoto() {
         Show show;
         QVERIFY(show.start());
