@@ -26,6 +26,7 @@
 #include "tools/CutPanel.h"
 #include "tools/ExportPanel.h"
 #include "tools/ShowChecks.h"
+#include "tools/SlideTrial.h"
 #include "tools/VenuePanel.h"
 
 #include <QDialog>
@@ -277,6 +278,12 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
             desk_, [this](const Clip& clip) { checkAction(clip); }, this);
     if (kind == QStringLiteral("webCheck")) return new WebCheck(desk_, *desk_.inspection.get(), this);
     if (kind == QStringLiteral("cutPanel")) return new CutPanel(desk_, *desk_.reviewCut.get(), this);
+    if (kind == QStringLiteral("slideTrial") || kind == QStringLiteral("consoleSlideTrial")) {
+        const Clip clip = kind == QStringLiteral("slideTrial") ? desk_.drillClip->value() : *state_.drill;
+        auto* trial = new SlideTrial(desk_, clip, this);
+        trial->setObjectName(kind);
+        return trial;
+    }
     if (kind == QStringLiteral("venuePanel")) {
         const Project& project = desk_.project();
         return new VenuePanel(desk_, project.venue.value_or(QString()), project.ratio.value_or(16.0 / 9.0),

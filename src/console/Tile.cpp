@@ -164,7 +164,9 @@ QMenu* Tile::menu() {
     menuItem(menu, QStringLiteral("clipSettings"), QStringLiteral("素材设置"), [this] {
         if (edit) edit();
     });
-    if (shelf == Shelf::slides) laterMenuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"));
+    if (shelf == Shelf::slides)
+        menuItem(menu, QStringLiteral("rehearseSlides"), QStringLiteral("本机试点与复位"),
+                 [&desk, clip] { desk.drillClip = clip; });
     if (shelf == Shelf::web)
         menuItem(menu, QStringLiteral("pickCover"), QStringLiteral("设置网页封面…"),
                  [&desk, clip] { desk.pickCover(clip); });

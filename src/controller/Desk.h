@@ -183,6 +183,8 @@ class Desk final : public QObject {
 
     // The monotonic clock every wait of the show runs on.
     Clock& clock() const { return clock_; }
+    // Converting and opening decks; a playback opened here is the caller's own.
+    SlideDecks& slideDecks() const { return *slides_; }
     // The operator's panels and alerts; none in a controller built without them.
     Dialogs* dialogs() const { return dialogs_.get(); }
 

@@ -5,12 +5,12 @@
 
 #include "base/ShowError.h"
 #include "controller/Desk.h"
-#include "kit/Placeholder.h"
 #include "platform/Dialogs.h"
 #include "raffle/DrawError.h"
 #include "raffle_panel/EnlargedCanvas.h"
 #include "raffle_panel/GeneratorSheet.h"
 #include "raffle_panel/PrizeForm.h"
+#include "raffle_panel/RafflePractice.h"
 #include "raffle_panel/RaffleSteps.h"
 #include "raffle_panel/TicketSelection.h"
 
@@ -125,8 +125,7 @@ QDialog* RafflePanel::makeSheet(const QString& kind) {
             [this, round](const QSet<QString>& chosen, RoundKind kind) { adjustRound(round, chosen, kind); },
             desk_.dialogs(), this);
     }
-    // The rehearsal comes with the preparation tools.
-    return new PlaceholderSheet(QStringLiteral("rehearsal"), QStringLiteral("本机彩排"), this);
+    return new RafflePractice(desk_.clock(), desk_.project(), desk_.outputAspect(), this);
 }
 
 void RafflePanel::savePrize(const DrawPrize& prize) {

@@ -329,7 +329,7 @@ class AssetGridTest : public QObject {
                                << QStringList{};
         QTest::newRow("slides") << "slides"
                                 << "deck.pdf" << QStringList{"appendCue", "clipSettings", "rehearseSlides"} + common
-                                << QStringList{"rehearseSlides"};
+                                << QStringList{};
         QTest::newRow("web") << "web"
                              << "https://example.org/" << QStringList{"appendCue", "clipSettings", "pickCover"} + common
                              << QStringList{};
@@ -364,6 +364,11 @@ class AssetGridTest : public QObject {
             if (!item->objectName().isEmpty())
                 QCOMPARE(item->isEnabled(),
                          !later.contains(item->objectName()) && !item->objectName().startsWith("move"));
+        // The rehearsal is asked for through the controller, which the console answers with its sheet.
+        if (auto* rehearse = menu->findChild<QAction*>("rehearseSlides")) {
+            rehearse->trigger();
+            QCOMPARE(rig.desk->drillClip->value().url, url);
+        }
     }
 
     // The settings button and the menu item open the editor for the card's

@@ -4,10 +4,15 @@
 #include "guest/GuestRig.h"
 #include "guest/Screenshot.h"
 #include "kit/AdjustRow.h"
+#include "raffle_panel/RafflePractice.h"
+#include "slide_views/InteractivePicture.h"
 #include "tools/ClipEditor.h"
+#include "tools/SlideTrial.h"
 #include "tools/VenuePanel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -63,6 +68,63 @@ class ToolsScreenTest : public QObject {
     };
 
   private slots:
+    void slideRehearsalLeavesTheGuestScreenAlone() {
+        GuestRig rig({}, QStringLiteral("soffice"));
+        ConsoleWindow window{*rig.desk};
+        const Clip photo = rig.add(Clip{.url = rig.photo("red.png", Qt::red), .section = Shelf::album});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window) && rig.project() && rig.cut(photo));
+        QVERIFY(QTest::qWaitFor([] { return sameBox(redBox(), QRect(QPoint(0, 0), guestArea.size()), 2); }, 10000));
+        const QString file = rig.dir.filePath("talk.pdf");
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(QSizeF(960, 540), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            painter.fillRect(painter.viewport(), Qt::blue);
+            writer.newPage();
+            painter.fillRect(painter.viewport(), Qt::green);
+        }
+        const Clip deck = rig.add(Clip{.url = QUrl::fromLocalFile(file), .section = Shelf::slides});
+        QTest::qWait(200);
+        const QImage before = screenshot(guestArea);
+        rig.desk->drillClip = deck;
+        SlideTrial* trial = nullptr;
+        QTRY_VERIFY((trial = window.findChild<SlideTrial*>("slideTrial")) && trial->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(trial->session(), 10000);
+        QVERIFY(trial->session()->go(1));
+        QTRY_COMPARE(trial->session()->index(), 1);
+        auto* picture = trial->findChild<InteractivePicture*>("trialPicture");
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        QTest::qWait(150);
+        QCOMPARE(screenshot(guestArea), before);
+        trial->accept();
+        QTRY_VERIFY(!rig.desk->drillClip.get());
+        QTest::qWait(150);
+        QCOMPARE(screenshot(guestArea), before);
+    }
+
+    void raffleRehearsalLeavesTheGuestScreenAlone() {
+        Show show;
+        QVERIFY(show.start());
+        Desk& desk = *show.rig.desk;
+        desk.updateRaffle([](Raffle& raffle) { raffle.tickets = QStringList{"001", "002", "003", "004"}; });
+        QTest::qWait(200);
+        const QImage before = screenshot(guestArea);
+        RafflePractice practice(desk.clock(), desk.project(), desk.outputAspect(), &show.window);
+        practice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&practice));
+        for (int step = 0; step < 4; ++step) {
+            practice.draw();
+            QTest::qWait(150);
+            QCOMPARE(screenshot(guestArea), before);
+        }
+        QCOMPARE(practice.model().rounds.size(), 2);
+        practice.accept();
+        QTest::qWait(150);
+        QCOMPARE(screenshot(guestArea), before);
+    }
+
     void editorDragMovesTheLivePhoto() {
         Show show;
         QVERIFY(show.start());
