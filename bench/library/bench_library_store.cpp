@@ -9,8 +9,8 @@
 #include "platform/Preferences.h"
 
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <functional>

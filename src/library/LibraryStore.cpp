@@ -1,7 +1,7 @@
 // Loading and saving the library on the preferences store.
 
-#include "library/LibraryState.h"
 #include "library/LibraryStore.h"
+#include "library/LibraryState.h"
 
 #include "platform/Preferences.h"
 
