@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cstdio>
@@ -28,6 +29,12 @@ void report(const char* what, const std::vector<double>& times) {
     const double middle = median(times);
     std::printf("%-52s median %8.3f ms   slowest %8.3f ms   (%zu runs)%s\n", what, middle,
                 *std::max_element(times.begin(), times.end()), times.size(), middle > frame ? "   OVER ONE FRAME" : "");
+}
+
+// Waits for the worker threads, as they would be between two gestures of the
+// operator: a save checks its bytes there.
+void idle() {
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace
@@ -66,10 +73,11 @@ int main(int argc, char** argv) {
         times.clear();
         for (int run = 0; run < runs; ++run) times.push_back(timeMs([&] { desk.updateRaffle([](Raffle&) {}); }));
         report("floor: raffle edit, roster unchanged, library stored", times);
-        // A changed library also decodes the stored one before keeping it as the backup.
+        // A changed library keeps the stored one as the backup once it knows that one decodes.
         times.clear();
         const QSet<QString> first(roster.begin(), roster.begin() + 1000);
         for (int run = 0; run < runs; ++run) {
+            idle();
             times.push_back(
                 timeMs([&] { desk.updateRaffle([&](Raffle& r) { RosterRules::removeTickets(r, first); }); }));
             desk.updateRaffle([&](Raffle& raffle) { raffle.tickets = roster; });
@@ -146,6 +154,7 @@ int main(int argc, char** argv) {
     const auto restore = [&] {
         desk.updateRaffle([&](Raffle& raffle) { raffle.tickets = roster; });
         paint();
+        idle();
     };
     std::vector<double> thousand;
     for (int run = 0; run < runs; ++run) {

@@ -14,6 +14,7 @@
 #include "library/Cue.h"
 #include "library/CutReview.h"
 #include "library/LibraryState.h"
+#include "library/LibraryStore.h"
 #include "library/ResumePoint.h"
 #include "library/Target.h"
 #include "media/MovieStore.h"
@@ -90,6 +91,7 @@ class Desk final : public QObject {
     std::unique_ptr<DeskRemote> phoneRemote_;  // created on first use, see phoneRemote()
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
     Clock& clock_;
+    LibraryStore libraryStore_;  // every save of the library goes through it
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
@@ -424,6 +426,8 @@ class Desk final : public QObject {
 
     // Stores the whole library; a failure is told in `message`. True when stored.
     bool store();
+    // The same for `bytes`, the library as published encoded just before.
+    bool store(const QByteArray& bytes);
     // Runs an open panel: the chosen URLs, none when cancelled or without panels.
     std::optional<QList<QUrl>> openPanel(const OpenPanel& panel);
     // The folder scans in flight; each adds its files when it comes back.

@@ -14,7 +14,13 @@ const QString revealRoundFirst = QStringLiteral("请先停止并揭晓本轮抽�
 }  // namespace
 
 bool Desk::store() {
-    const std::optional<QString> failure = library->save(defaults);
+    const std::optional<QString> failure = libraryStore_.save(library.get());
+    if (failure) message = *failure;
+    return !failure;
+}
+
+bool Desk::store(const QByteArray& bytes) {
+    const std::optional<QString> failure = libraryStore_.save(bytes);
     if (failure) message = *failure;
     return !failure;
 }
@@ -29,12 +35,15 @@ bool Desk::mutateProject(const std::function<void(Project&)>& change) {
     Project* selected = findProject(copy.projects, copy.selected);
     if (!selected) return false;
     change(*selected);
-    if (!hasFiniteNumbers(*selected)) {
+    // Encoded once: a number that cannot be stored refuses the edit, and the
+    // same bytes are stored. The library's observer leaves the library alone.
+    const std::optional<QByteArray> bytes = LibraryStore::encoded(copy);
+    if (!bytes) {
         message = notFiniteSentence;
         return false;
     }
     library = std::move(copy);
-    return store();
+    return store(*bytes);
 }
 
 void Desk::select(const QUuid& id) {

@@ -48,10 +48,6 @@ bool hasFiniteNumbers(const Clip& clip) {
     return encodes(clip);
 }
 
-bool hasFiniteNumbers(const Project& project) {
-    return encodes(project);
-}
-
 std::optional<double> albumInterval(double seconds) {
     if (!std::isfinite(seconds)) return std::nullopt;
     return std::clamp(seconds, 1.0, 3600.0);

@@ -24,7 +24,6 @@ bool hasEndMode(const Clip& clip);
 // stored NaN would make every later save fail.
 extern const QString notFiniteSentence;
 bool hasFiniteNumbers(const Clip& clip);
-bool hasFiniteNumbers(const Project& project);
 
 // The album interval as stored: clamped to 1 ... 3600 seconds; none for a
 // value that is not finite.

@@ -41,5 +41,6 @@ struct LibraryState {
     // stored library as the backup (an unreadable one under its own key), and
     // writes the store through. Gives nothing when saved, else the sentence
     // for the operator; a library that cannot be encoded writes nothing at all.
+    // A one-off save: LibraryStore saves the same way and remembers what it wrote.
     [[nodiscard]] std::optional<QString> save(Preferences& defaults) const;
 };

@@ -1,13 +1,16 @@
 // Loading and saving the library on the preferences store.
 
+#include "library/LibraryStore.h"
 #include "library/LibraryState.h"
 
 #include "platform/Preferences.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -71,6 +74,29 @@ QStringList legacyPaths(const Preferences& defaults) {
     }
 }
 
+const QString unencodableSentence = QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
+
+// Sets `bytes` as the stored library, keeping the value they replace when it
+// differs: as the backup when `readable` says it decodes, else once under its
+// own key. Then writes the store through.
+std::optional<QString> storeBytes(Preferences& defaults, const QByteArray& bytes,
+                                  const std::function<bool(const QByteArray&)>& readable) {
+    const QVariant stored = defaults.value(QString::fromLatin1(LibraryState::storeKey));
+    const QByteArray previous = stored.toByteArray();
+    if (stored.isValid() && previous != bytes) {
+        if (stored.typeId() == QMetaType::QByteArray && readable(previous)) {
+            defaults.setValue(QString::fromLatin1(LibraryState::backupKey), previous);
+        } else {
+            // A stored library that does not decode is never lost to the save that replaces it.
+            const QString key = LibraryState::unreadableKey(previous);
+            if (!defaults.value(key).isValid()) defaults.setValue(key, previous);
+        }
+    }
+    defaults.setValue(QString::fromLatin1(LibraryState::storeKey), bytes);
+    if (!defaults.sync()) return QStringLiteral("资料库未能写入磁盘，请检查磁盘空间与权限。");
+    return std::nullopt;
+}
+
 LibraryState migrated(const QStringList& paths) {
     Project project{.name = QStringLiteral("我的项目")};
     for (const QString& path : paths)
@@ -97,28 +123,40 @@ QString LibraryState::unreadableKey(const QByteArray& bytes) {
     return QStringLiteral("orvane.unreadable.") + QString::fromLatin1(digest);
 }
 
-std::optional<QString> LibraryState::save(Preferences& defaults) const {
-    const QString unencodable = QStringLiteral("资料库中有无效的数值，本次修改未能保存。");
-    QByteArray bytes;
+std::optional<QByteArray> LibraryStore::encoded(const LibraryState& state) {
     try {
-        bytes = json::dump(toJson());
+        return json::dump(state.toJson());
     } catch (const JsonEncodingError&) {
-        return unencodable;
+        return std::nullopt;
     } catch (const Json::exception&) {
-        return unencodable;
+        return std::nullopt;
     }
-    const QVariant stored = defaults.value(QString::fromLatin1(storeKey));
-    const QByteArray previous = stored.toByteArray();
-    if (stored.isValid() && previous != bytes) {
-        if (stored.typeId() == QMetaType::QByteArray && decoded(previous)) {
-            defaults.setValue(QString::fromLatin1(backupKey), previous);
-        } else {
-            // A stored library that does not decode is never lost to the save that replaces it.
-            const QString key = unreadableKey(previous);
-            if (!defaults.value(key).isValid()) defaults.setValue(key, previous);
-        }
+}
+
+std::optional<QString> LibraryState::save(Preferences& defaults) const {
+    const std::optional<QByteArray> bytes = LibraryStore::encoded(*this);
+    if (!bytes) return unencodableSentence;
+    return storeBytes(defaults, *bytes, [](const QByteArray& stored) { return decoded(stored).has_value(); });
+}
+
+std::optional<QString> LibraryStore::save(const LibraryState& state) {
+    const std::optional<QByteArray> bytes = encoded(state);
+    if (!bytes) return unencodableSentence;
+    return save(*bytes);
+}
+
+std::optional<QString> LibraryStore::save(const QByteArray& bytes) {
+    const std::optional<QString> failure =
+        storeBytes(defaults_, bytes, [this](const QByteArray& stored) { return decodes(stored); });
+    if (written_ != bytes) {
+        // The bytes are shared, not copied; the worker reads them while this thread goes on.
+        written_ = bytes;
+        writtenDecodes_ = QtConcurrent::run([bytes] { return decoded(bytes).has_value(); });
     }
-    defaults.setValue(QString::fromLatin1(storeKey), bytes);
-    if (!defaults.sync()) return QStringLiteral("资料库未能写入磁盘，请检查磁盘空间与权限。");
-    return std::nullopt;
+    return failure;
+}
+
+bool LibraryStore::decodes(const QByteArray& stored) const {
+    if (writtenDecodes_.isValid() && stored == written_) return writtenDecodes_.result();
+    return decoded(stored).has_value();
 }

@@ -78,6 +78,8 @@ class DeskEditingTest : public QObject {
         QVERIFY(!desk.project().albumSeconds && !desk.project().blurFill);
         QVERIFY(!desk.mutateProject([](Project& p) { p.ratio = notANumber; }));
         QVERIFY(!desk.project().ratio);
+        QVERIFY(!desk.mutateProject([](Project& p) { p.clips.first().start = notANumber; }));
+        QCOMPARE(desk.project().clips.first().start, 0.0);
 
         // Nothing poisoned the library: the next edit stores.
         desk.message = std::nullopt;

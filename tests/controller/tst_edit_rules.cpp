@@ -129,8 +129,6 @@ class EditRulesTest : public QObject {
         QFETCH(Clip, clip);
         QFETCH(bool, finite);
         QCOMPARE(hasFiniteNumbers(clip), finite);
-        QCOMPARE(hasFiniteNumbers(Project{.clips = {Clip{}, clip}}), finite);
-        QVERIFY(!hasFiniteNumbers(Project{.ratio = notANumber}));
     }
 
     void moveOnShelf_data() {

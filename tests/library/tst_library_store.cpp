@@ -1,4 +1,5 @@
 #include "library/LibraryState.h"
+#include "library/LibraryStore.h"
 #include "platform/Preferences.h"
 
 #include <QtTest>
@@ -239,6 +240,82 @@ class LibraryStoreTest : public QObject {
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         SettingsPreferences unwritable(blocker.fileName() + "/prefs.conf");
         QVERIFY(library("one").save(unwritable));
+    }
+
+    // The store decodes nothing it wrote itself, yet whatever another writer
+    // puts under the key between two saves is judged by its own bytes: a
+    // damaged value is kept under its key and the backup stays, a readable
+    // one becomes the backup.
+    void anotherWritersValueBetweenSavesIsKept_data() {
+        QTest::addColumn<QString>("writer");  // "memory", "same process", "other process"
+        QTest::addColumn<bool>("damaged");
+        for (const QString writer : {"memory", "same process", "other process"}) {
+            QTest::addRow("%s, damaged", qPrintable(writer)) << writer << true;
+            QTest::addRow("%s, readable", qPrintable(writer)) << writer << false;
+        }
+    }
+    void anotherWritersValueBetweenSavesIsKept() {
+        QFETCH(QString, writer);
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("prefs.conf");
+        MemoryPreferences memory;
+        SettingsPreferences settings(file);
+        Preferences& prefs = writer == "memory" ? static_cast<Preferences&>(memory) : settings;
+        LibraryStore store(prefs);
+        const LibraryState one = library("one");
+        QVERIFY(!store.save(one));
+        QVERIFY(!store.save(library("two")));  // "one" is the backup, "two" the bytes it wrote
+        const QByteArray backup = bytesOf(one);
+        QCOMPARE(prefs.value(backupKey).toByteArray(), backup);
+
+        const QByteArray other = bytesOf(library("other"));
+        const QByteArray foreign = damaged ? other.chopped(9) : other;
+        if (writer == "memory") {
+            memory.setValue(storeKey, foreign);
+        } else if (writer == "same process") {
+            SettingsPreferences other(file);
+            other.setValue(storeKey, foreign);
+            QVERIFY(other.sync());
+        } else {
+            // Through a second path to the file, QSettings shares no cache with
+            // the store, as with another process; the store sees the change at
+            // its next write to disk (here a preference of its own).
+            QVERIFY(QFile::link(file, dir.filePath("link.conf")));
+            SettingsPreferences other(dir.filePath("link.conf"));
+            other.setValue(storeKey, foreign);
+            QVERIFY(other.sync());
+            settings.setValue("orvane.other", true);
+            QVERIFY(settings.sync());
+        }
+        QCOMPARE(prefs.value(storeKey).toByteArray(), foreign);
+
+        QVERIFY(!store.save(library("three")));
+        const QString kept = LibraryState::unreadableKey(foreign);
+        QCOMPARE(prefs.value(kept).toByteArray(), damaged ? foreign : QByteArray());
+        QCOMPARE(prefs.value(backupKey).toByteArray(), damaged ? backup : foreign);
+        QCOMPARE(LibraryState::load(prefs).projects.first().name, QStringLiteral("three"));
+        if (writer != "memory") {
+            SettingsPreferences reread(file);
+            QCOMPARE(reread.value(kept).toByteArray(), damaged ? foreign : QByteArray());
+            QCOMPARE(reread.value(backupKey).toByteArray(), damaged ? backup : foreign);
+        }
+    }
+
+    // Bytes the store wrote itself that do not decode (a clip without a URL
+    // encodes but never decodes) are kept as damaged bytes are, never made the backup.
+    void ownBytesThatDoNotDecodeAreNeverTheBackup() {
+        MemoryPreferences prefs;
+        LibraryStore store(prefs);
+        const LibraryState one = library("one");
+        QVERIFY(!store.save(one));
+        LibraryState broken = library("broken");
+        broken.projects.first().clips.append(Clip{});
+        const QByteArray brokenBytes = bytesOf(broken);
+        QVERIFY(!store.save(broken));
+        QVERIFY(!store.save(library("three")));
+        QCOMPARE(prefs.value(LibraryState::unreadableKey(brokenBytes)).toByteArray(), brokenBytes);
+        QCOMPARE(prefs.value(backupKey).toByteArray(), bytesOf(one));
     }
 
     void aSavedLibraryRereadsFromDisk() {
