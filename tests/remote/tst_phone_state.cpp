@@ -10,6 +10,14 @@
 
 namespace {
 
+// The picture scope of the slide at rest: the playback's revision and page.
+QString slideScope(PhoneRig& rig) {
+    const auto& slides = rig.desk().interaction();
+    return slides->revision().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-") +
+           QString::number(slides->index());
+}
+
+
 using Patch = std::function<QJsonObject(PhoneRig&)>;
 
 QString id(const QUuid& uuid) {
@@ -38,7 +46,8 @@ QJsonObject idle(PhoneRig& rig) {
         {"kind", "控台"},
         {"active", ""},
         {"canDraw", false},
-        {"visual", QJsonObject{{"kind", ""}, {"scope", ""}, {"label", ""}}},
+        // Without a web target the caption is still the web label; the phone shows none for no kind.
+        {"visual", QJsonObject{{"kind", ""}, {"scope", ""}, {"label", "等待网页加载"}}},
     };
 }
 
@@ -177,7 +186,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", QJsonArray()},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides at rest with buttons") << false << Patch([](PhoneRig& rig) {
             deckWithButtons(rig);
@@ -188,7 +197,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", buttons},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides with a spinning wheel") << false << Patch([](PhoneRig& rig) {
             deckWithButtons(rig)->remoteButton(1);
@@ -196,7 +205,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", QJsonArray{QJsonObject{{"n", -1}, {"name", "停止转盘"}}}},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides mid-turn") << false << Patch([](PhoneRig& rig) {
             auto frames = std::make_shared<ScriptedFrames>(3, rig.clock());
