@@ -153,9 +153,7 @@ void PhoneRemote::deliver(quint64 task, const QString& scope, double scheduled, 
         shots.insert(id, Shot{.scope = scope, .when = scheduled, .web = fingerprint});
         latest = id;
         lastSent = at;
-        send(QJsonObject{{"type", "picture"},
-                         {"scope", scope},
-                         {"id", id},
-                         {"body", QString::fromLatin1(jpeg->toBase64())}});
+        send(QJsonObject{
+            {"type", "picture"}, {"scope", scope}, {"id", id}, {"body", QString::fromLatin1(jpeg->toBase64())}});
     });
 }

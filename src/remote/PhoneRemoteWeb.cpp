@@ -143,7 +143,7 @@ QString PhoneRemote::webLabel() const {
 
 QJsonObject PhoneRemote::visualInfo() const {
     const bool webKind = webTarget().has_value();
-    const QString kind = webKind                          ? QStringLiteral("web")
+    const QString kind = webKind                                ? QStringLiteral("web")
                          : model.interaction().get() != nullptr ? QStringLiteral("ppt")
                                                                 : QString();
     QString shown = scope();

@@ -52,13 +52,13 @@ void PhoneRemote::confirmWeb(const Request& request) {
         const QList<Cue> running = project.sequence();
         const auto stamped = sent.constFind(request.stamp);
         const auto recordedNow = contexts.constFind(request.stamp);
-        const bool stands =
-            valid() && fingerprint && fingerprint == taken.web && recordedNow != contexts.constEnd() &&
-            *recordedNow == context() && scope() == taken.scope && grant == grantAt && needsWebTake() && watched &&
-            web() == watched && now() - taken.when < shotSeconds && stamped != sent.constEnd() &&
-            now() - *stamped < stampSeconds && !model.taking() && !model.isDrawing() && !model.disconnected() &&
-            !model.preparingScreen() && !model.progressNote() && clip && clip->url == target->clip.url &&
-            (!target->cue || running.contains(*target->cue));
+        const bool stands = valid() && fingerprint && fingerprint == taken.web && recordedNow != contexts.constEnd() &&
+                            *recordedNow == context() && scope() == taken.scope && grant == grantAt && needsWebTake() &&
+                            watched && web() == watched && now() - taken.when < shotSeconds &&
+                            stamped != sent.constEnd() && now() - *stamped < stampSeconds && !model.taking() &&
+                            !model.isDrawing() && !model.disconnected() && !model.preparingScreen() &&
+                            !model.progressNote() && clip && clip->url == target->clip.url &&
+                            (!target->cue || running.contains(*target->cue));
         if (!stands) return push(request.seq, QStringLiteral("页面已变化，请核对后再切出"));
         if (!preview()) {
             model.webAllowed = true;
@@ -92,8 +92,8 @@ void PhoneRemote::webAction(const Request& request) {
     const Shot acted = *shot;
     const QPointF point(*request.x, *request.y);
     QPointer<QObject> watched(view);
-    const auto point_ = tapping ? std::optional(point) : std::nullopt;
-    RemotePage::probe(view, point_, this, [=, this](std::optional<QString> fingerprint) {
+    const auto probeAt = tapping ? std::optional(point) : std::nullopt;
+    RemotePage::probe(view, probeAt, this, [=, this](std::optional<QString> fingerprint) {
         if (link != linkAt) return;
         const auto stamped = sent.constFind(request.stamp);
         const auto recordedNow = contexts.constFind(request.stamp);

@@ -133,7 +133,8 @@ void probe(QObject* view, std::optional<QPointF> point, QObject* context,
            std::function<void(std::optional<QString>)> done) {
     QWebEngineView* web = viewOf(view);
     if (!web || !web->page()) {
-        QMetaObject::invokeMethod(context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     QPointer<QObject> alive(context);

@@ -108,8 +108,8 @@ class RemotePicturesTest : public QObject {
         const std::optional<QString> first = probed(plain, std::nullopt);
         QVERIFY(first && !first->isEmpty());
         QCOMPARE(probed(plain, std::nullopt), first);
-        QCOMPARE(probed(plain, QPointF(0.1, 0.1)), first);    // the button
-        QCOMPARE(probed(plain, QPointF(0.05, 0.65)), first);  // the checkbox
+        QCOMPARE(probed(plain, QPointF(0.1, 0.1)), first);          // the button
+        QCOMPARE(probed(plain, QPointF(0.05, 0.65)), first);        // the checkbox
         QCOMPARE(probed(plain, QPointF(0.75, 0.1)), std::nullopt);  // the text field
         QCOMPARE(probed(plain, QPointF(1.0, 0.1)), std::nullopt);   // nothing lies at the right edge
 
