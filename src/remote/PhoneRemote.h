@@ -113,6 +113,23 @@ class PhoneRemote final : public QObject, public DeskRemote {
     QSet<QString> allowed;
     std::optional<std::pair<QUuid, qint64>> cachedDraw;  // (library revision, planned winners)
 
+    // A picture sent to the phone, kept so an action on it can be checked against what it showed.
+    struct Shot {
+        QString scope;
+        double when = 0;             // when its capture was scheduled
+        std::optional<QString> web;  // the page's fingerprint, when it held still through the snapshot
+    };
+    QString latest;
+    double lastSent = 0;
+    QString lastScope;
+    bool refresh = false;
+    std::optional<quint64> capture;  // the capture in progress, by its number
+    QHash<QString, Shot> shots;
+    QPointer<QObject> granted;
+    std::optional<QUrl> grantURL;
+    QString webWarning;
+    bool privacyHold = false;
+
     // --- The relay setting -----------------------------------------------------
     // The stored address, else the build's default; none when neither is valid.
     std::optional<RelayAddress> relayAddress() const;
@@ -162,22 +179,45 @@ class PhoneRemote final : public QObject, public DeskRemote {
     // Carries out a phone command; an error text for the phone, or none.
     std::optional<QString> execute(const Request& request);
 
-    // --- Web view-and-control and pictures (PhoneRemoteWeb.cpp) ----------------
+    // --- Web view-and-control (PhoneRemoteWeb.cpp) -------------------------------
     bool webSession() const { return online && webEnabled && wantsWebClient; }
     bool hasWebSession() const override { return webSession(); }
     void revokeWeb() override;
     bool isPhonePreview(const Target& target) const override { return remoteSheet && *remoteSheet == target.id; }
     void setWebEnabled(bool on);
+    // The web page the phone opened as a preview in the computer's web check.
     std::optional<Target> preview() const;
+    // The web clip the phone works on: its preview, else the live web clip.
+    std::optional<Target> webTarget() const;
+    // The page the phone sees, and the same once it has loaded and shows somewhere.
+    QObject* pageToShow() const;
+    QObject* web() const;
     bool needsWebTake() const;
+    // Binds the grant to the page the phone sees; every change of that page or its address renews it.
+    void syncWeb();
     void dismissPreview();
-    void invalidateFrames();
     // Opens a web target as the phone's preview; an error text, or none.
     std::optional<QString> previewWeb(const Target& target);
+    QString webLabel() const;
     // What the phone's picture shows: "kind", "scope" and "label".
     QJsonObject visualInfo() const;
+
+    // --- Pictures (PhoneRemotePictures.cpp) ------------------------------------
+    static constexpr double pacingSeconds = 2.4;
+    static constexpr double captureLimitSeconds = 2.0;
+    static constexpr double shotSeconds = 3.5;
+    static constexpr double quietSeconds = 3.0;
+    // The identity of what a picture would show now; empty: nothing to picture.
+    QString scope() const;
+    void scheduleFrame();
+    void invalidateFrames();
     // Whether `id` names a picture of the slide now shown, so a tap on it lands where the phone saw it.
     bool showsSlidePicture(const QString& id) const;
+
+    // --- The phone's web take, tap and scroll (PhoneRemoteWebActions.cpp) -------
+    static constexpr double tapShotSeconds = 2.8;
+    void confirmWeb(const Request& request);
+    void webAction(const Request& request);
 
   signals:
     void changed();
@@ -200,5 +240,14 @@ class PhoneRemote final : public QObject, public DeskRemote {
     void endSocket(std::unique_ptr<QWebSocket> task);
     void armClock();
     static QByteArray newKey();
+    bool slidesPictured() const;
+    void startCapture(const QString& scope, double scheduled);
+    void captureSlide(quint64 task, const QString& scope, double scheduled);
+    void captureWeb(quint64 task, const QString& scope, double scheduled);
+    void holdPrivacy(const QString& scope);
+    void deliver(quint64 task, const QString& scope, double scheduled, QImage picture, std::optional<QString> web);
+    bool running(quint64 task) const { return capture && *capture == task; }
+    bool webTakeStands(const Request& request, const Target& target, const Shot& shot) const;
+    quint64 captures_ = 0;
     double now() const { return time_.now(); }
 };

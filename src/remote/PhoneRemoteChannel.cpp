@@ -100,7 +100,10 @@ void PhoneRemote::phoneMessage(const QString& frame) {
         if (!wasLive) push();
         return;
     }
-    // The web take, tap and scroll are routed here once web view-and-control comes.
+    // The web take, tap and scroll answer once their page probe is back, and renew `generation` themselves.
+    if (request->action == QLatin1String("take") && needsWebTake()) return confirmWeb(*request);
+    if (request->action == QLatin1String("webTap") || request->action == QLatin1String("webScroll"))
+        return webAction(*request);
     const auto error = execute(*request);
     if (request->action != QLatin1String("list")) generation = QUuid::createUuid();
     push(request->seq, error);

@@ -51,6 +51,20 @@ QString phaseName(RaffleShow::Phase phase) {
     return {};
 }
 
+// While the phone previews a web page, the message tells of that page, not of the guest screen.
+void describePreview(QJsonObject& message, const Target& shown) {
+    for (const char* key : {"page", "pages", "buttons", "turning", "next", "end", "phase", "winners"})
+        message.remove(QLatin1String(key));
+    message.insert("playable", false);
+    message.insert("album", false);
+    message.insert("duration", 0);
+    message.insert("kind", QStringLiteral("网页预览"));
+    message.insert("title", PhoneRemote::title(shown));
+    message.insert("paused", false);
+    message.insert("ended", false);
+    message.insert("screen", QStringLiteral("待播 · 未切出"));
+}
+
 }  // namespace
 
 void PhoneRemote::push(std::optional<qint64> ack, const std::optional<QString>& error) {
@@ -65,7 +79,9 @@ void PhoneRemote::push(std::optional<qint64> ack, const std::optional<QString>& 
         send(QJsonObject{{"type", "hello"}, {"stamp", stamp}});
         return;
     }
+    syncWeb();
     send(state(stamp, ack, error));
+    scheduleFrame();
 }
 
 QJsonObject PhoneRemote::state(const QString& stamp, std::optional<qint64> ack, const std::optional<QString>& error) {
@@ -142,6 +158,11 @@ QJsonObject PhoneRemote::state(const QString& stamp, std::optional<qint64> ack, 
             message.insert("winners", winners);
         }
     }
+    if (const std::optional<Target> target = webTarget(); target && needsWebTake())
+        message.insert("stage", QJsonObject{{"name", QStringLiteral("核对后切出 · ") + title(*target)},
+                                            {"id", uuidText(grant)},
+                                            {"ok", true}});
+    if (const std::optional<Target> shown = preview()) describePreview(message, *shown);
     if (const QJsonObject page = listPage(); !page.isEmpty()) message.insert("list", page);
     message.insert("visual", visualInfo());
     return message;

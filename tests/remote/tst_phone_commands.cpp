@@ -225,8 +225,12 @@ class PhoneCommandsTest : public QObject {
                                                  .sentence = "请在电脑检查素材或确认网页"});
         add("queue of a web page opens the phone's preview",
             {.request = [](PhoneRig& rig) { return command("queue", listedSite(rig)); },
-             .sentence = "网页已变化，请重新选择",
-             .effect = [](PhoneRig& rig) { return !rig.desk().staged(); }});
+             .effect =
+                 [](PhoneRig& rig) {
+                     const std::optional<Target>& open = rig.desk().inspection();
+                     return rig.desk().staged() && open && open->id == rig.desk().staged()->id &&
+                            rig.remote.isPhonePreview(*open) && rig.remote.preview();
+                 }});
         add("next after the live photo", {.request =
                                               [](PhoneRig& rig) {
                                                   timedPhoto(rig);
@@ -277,7 +281,11 @@ class PhoneCommandsTest : public QObject {
                                                   rig.desk().staged = staged;
                                                   return command("take", id(staged.id));
                                               },
-                                          .sentence = "网页已变化，请重新选择"});
+                                          .effect =
+                                              [](PhoneRig& rig) {
+                                                  return rig.desk().inspection() && rig.remote.preview() &&
+                                                         rig.remote.needsWebTake();
+                                              }});
 
         // Home.
         add("home to a photo", {.prepare = [](PhoneRig& rig) { rig.desk().setHome(rig.add("主画面.jpg")); },

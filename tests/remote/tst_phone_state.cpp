@@ -10,6 +10,14 @@
 
 namespace {
 
+// The picture scope of the slide at rest: the playback's revision and page.
+QString slideScope(PhoneRig& rig) {
+    const auto& slides = rig.desk().interaction();
+    return slides->revision().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-") +
+           QString::number(slides->index());
+}
+
+
 using Patch = std::function<QJsonObject(PhoneRig&)>;
 
 QString id(const QUuid& uuid) {
@@ -38,7 +46,8 @@ QJsonObject idle(PhoneRig& rig) {
         {"kind", "控台"},
         {"active", ""},
         {"canDraw", false},
-        {"visual", QJsonObject{{"kind", ""}, {"scope", ""}, {"label", ""}}},
+        // Without a web target the caption is still the web label; the phone shows none for no kind.
+        {"visual", QJsonObject{{"kind", ""}, {"scope", ""}, {"label", "等待网页加载"}}},
     };
 }
 
@@ -177,7 +186,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", QJsonArray()},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides at rest with buttons") << false << Patch([](PhoneRig& rig) {
             deckWithButtons(rig);
@@ -188,7 +197,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", buttons},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides with a spinning wheel") << false << Patch([](PhoneRig& rig) {
             deckWithButtons(rig)->remoteButton(1);
@@ -196,7 +205,7 @@ class PhoneStateTest : public QObject {
                                {"pages", 3},
                                {"buttons", QJsonArray{QJsonObject{{"n", -1}, {"name", "停止转盘"}}}},
                                {"turning", false},
-                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", ""}, {"label", "幻灯片"}}}};
+                               {"visual", QJsonObject{{"kind", "ppt"}, {"scope", slideScope(rig)}, {"label", "幻灯片"}}}};
         });
         QTest::newRow("slides mid-turn") << false << Patch([](PhoneRig& rig) {
             auto frames = std::make_shared<ScriptedFrames>(3, rig.clock());
@@ -410,6 +419,58 @@ class PhoneStateTest : public QObject {
         QVERIFY(changes("screen", [&] {
             rig.desk().activeScreen = GuestScreen{.name = QStringLiteral("HDMI-1"), .frame = QRectF(0, 0, 1920, 1080)};
         }));
+    }
+
+    // When a picture is due: the phone's pace, its quiet, and the controller's busy states.
+    void pictureDue_data() {
+        QTest::addColumn<std::function<void(PhoneRig&)>>("setup");
+        QTest::addColumn<bool>("due");
+        using Setup = std::function<void(PhoneRig&)>;
+        const auto latest = [](PhoneRig& rig, const QString& seen, double age) {
+            rig.remote.latest = QStringLiteral("a");
+            rig.remote.seen = seen;
+            rig.remote.lastSent = rig.clock().now() - age;
+        };
+        QTest::newRow("nothing pictured yet") << Setup([](PhoneRig&) {}) << true;
+        QTest::newRow("a still slide seen") << Setup([=](PhoneRig& rig) { latest(rig, "a", 1); }) << false;
+        QTest::newRow("a moving slide seen") << Setup([=](PhoneRig& rig) {
+            latest(rig, "a", 1);
+            rig.remote.refresh = true;
+        }) << true;
+        QTest::newRow("not seen for 2.4 s") << Setup([=](PhoneRig& rig) { latest(rig, "", 2.4); }) << false;
+        QTest::newRow("not seen for 2.5 s") << Setup([=](PhoneRig& rig) { latest(rig, "", 2.5); }) << true;
+        QTest::newRow("a new scope forgets the last picture") << Setup([=](PhoneRig& rig) {
+            latest(rig, "a", 1);
+            rig.remote.lastScope = QStringLiteral("old");
+        }) << true;
+        QTest::newRow("phone quiet for 3 s") << Setup([](PhoneRig& rig) { rig.remote.connected -= 3; }) << false;
+        QTest::newRow("no pictures asked") << Setup([](PhoneRig& rig) { rig.remote.wantsVision = false; }) << false;
+        QTest::newRow("a web action runs") << Setup([](PhoneRig& rig) { rig.remote.acting = true; }) << false;
+        QTest::newRow("a take is prepared") << Setup([](PhoneRig& rig) { rig.desk().taking = true; }) << false;
+        QTest::newRow("the operator's own web check") << Setup([](PhoneRig& rig) {
+            rig.desk().inspection = Target{.project = rig.desk().project().id, .clip = rig.add("看.jpg")};
+        }) << false;
+        QTest::newRow("a page turn in flight") << Setup([](PhoneRig& rig) {
+            auto frames = std::make_shared<ScriptedFrames>(3, rig.clock());
+            frames->delayAll(1);
+            auto slides = std::make_shared<SlidePlayback>(frames, ScriptedFrames::frameOf(0), rig.clock());
+            slides->go(2);
+            rig.desk().interaction = slides;
+        }) << false;
+    }
+    void pictureDue() {
+        QFETCH(std::function<void(PhoneRig&)>, setup);
+        QFETCH(bool, due);
+        PhoneRig rig;
+        rig.clock().advance(10);
+        rig.desk().interaction = scriptedPlayback(3, rig.clock());
+        rig.remote.online = true;
+        rig.remote.wantsVision = true;
+        rig.remote.connected = rig.clock().now();
+        rig.remote.lastScope = rig.remote.scope();
+        setup(rig);
+        rig.remote.scheduleFrame();
+        QCOMPARE(rig.remote.capture.has_value(), due);
     }
 };
 

@@ -1,0 +1,205 @@
+#include "remote/RemotePage.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QtConcurrent>
+
+namespace {
+
+// Kept outside any class: see the moc note on raw strings with "//".
+// The page's fingerprint, or null on a page with a visible private field or for a point on an
+// element the phone may not click. A synchronous function: a promise would come back empty.
+const char* const probeBody = R"JS(
+(function (x, y) {
+  const W = innerWidth, H = innerHeight;
+  const visible = (e) => {
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
+  };
+  for (const e of document.querySelectorAll(
+         "input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]"))
+    if (visible(e)) return null;
+  if (x >= 0) {
+    const e = document.elementFromPoint(x * W, y * H);
+    if (!e || e.closest("iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
+                        "textarea,[contenteditable=true],select"))
+      return null;
+  }
+  let h = 2166136261 | 0;
+  const add = (t) => {
+    for (let i = 0; i < t.length; i++) h = Math.imul(h ^ t.charCodeAt(i), 16777619);
+  };
+  add([location.href, W, H, scrollX, scrollY, performance.timeOrigin].join("|"));
+  const all = document.querySelectorAll("a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]");
+  for (let i = 0; i < all.length && i < 1000; i++) {
+    const e = all[i];
+    if (!visible(e)) continue;
+    const r = e.getBoundingClientRect();
+    add([i, e.tagName, e.id, e.disabled, e.href, e.getAttribute("aria-label"), e.getAttribute("aria-pressed"),
+         (e.textContent || "").slice(0, 60), Math.round(r.x), Math.round(r.y), Math.round(r.width),
+         Math.round(r.height)].join("/"));
+  }
+  return String(h);
+})
+)JS";
+
+QWebEngineView* viewOf(QObject* view) {
+    return qobject_cast<QWebEngineView*>(view);
+}
+
+QThreadPool& encoders() {
+    // Two encoders: one picture at a time is asked for, a benchmark may ask for more.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
+std::optional<QByteArray> jpegAt(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image)) return std::nullopt;
+    return bytes;
+}
+
+// The window of the screen view that shows the page: a hosted view is a window of its own to Qt.
+QWidget* hostWindow(QWebEngineView* view) {
+    QGraphicsProxyWidget* proxy = view->graphicsProxyWidget();
+    if (!proxy || !proxy->scene()) return nullptr;
+    for (QGraphicsView* shown : proxy->scene()->views())
+        if (shown->isVisible()) return shown->window();
+    return nullptr;
+}
+
+// A modal dialog over `window` (never `window` itself, so a sheet that hosts the page lets it be clicked).
+bool sheetOver(const QWidget* window) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible()) continue;
+        if (top->windowModality() == Qt::ApplicationModal) return true;
+        if (top->windowModality() == Qt::WindowModal && top->parentWidget() && top->parentWidget()->window() == window)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace RemotePage {
+
+std::optional<QByteArray> jpeg(QImage image) {
+    if (image.isNull()) return std::nullopt;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (;;) {
+        for (const int quality : {72, 50, 32, 18}) {
+            const std::optional<QByteArray> bytes = jpegAt(image, quality);
+            if (!bytes) return std::nullopt;
+            if (bytes->size() <= jpegLimit) return bytes;
+        }
+        const int width = std::max(image.width() / 2, 1);
+        const int height = std::max(image.height() / 2, 1);
+        if (std::max(width, height) <= 140) return std::nullopt;
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull()) return std::nullopt;
+    }
+}
+
+QFuture<std::optional<QByteArray>> encode(QImage image) {
+    return QtConcurrent::run(&encoders(), [image = std::move(image)] { return jpeg(image); });
+}
+
+QString probeScript(std::optional<QPointF> point) {
+    // Numbers only, in the C locale: nothing the phone sent reaches the script as text.
+    const QString x = point ? QString::number(point->x(), 'g', 17) : QStringLiteral("-1");
+    const QString y = point ? QString::number(point->y(), 'g', 17) : QStringLiteral("-1");
+    return QString::fromUtf8(probeBody).trimmed() + QStringLiteral("(%1, %2)").arg(x, y);
+}
+
+void probe(QObject* view, std::optional<QPointF> point, QObject* context,
+           std::function<void(std::optional<QString>)> done) {
+    QWebEngineView* web = viewOf(view);
+    if (!web || !web->page()) {
+        QMetaObject::invokeMethod(
+            context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
+    QPointer<QObject> alive(context);
+    web->page()->runJavaScript(probeScript(point), QWebEngineScript::ApplicationWorld,
+                               [alive, done](const QVariant& result) {
+                                   if (!alive) return;
+                                   if (result.typeId() != QMetaType::QString) return done(std::nullopt);
+                                   done(result.toString());
+                               });
+}
+
+bool tap(QObject* view, QPointF point) {
+    QWebEngineView* web = viewOf(view);
+    if (!web) return false;
+    QWidget* window = hostWindow(web);
+    if (!window || sheetOver(window)) return false;
+    const double width = web->width(), height = web->height();
+    if (width <= 1 || height <= 1) return false;
+    const QPointF at(width * point.x(), height * point.y());
+    if (at.x() < 0 || at.y() < 0 || at.x() >= width || at.y() >= height) return false;
+    QWidget* target = web->focusProxy() ? web->focusProxy() : web;
+    const QPointF local = target->mapFrom(web, at.toPoint()) + (at - at.toPoint());
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    return true;
+}
+
+void scroll(QObject* view, int step) {
+    QWebEngineView* web = viewOf(view);
+    if (!web || !web->page() || (step != 1 && step != -1)) return;
+    web->page()->runJavaScript(QStringLiteral("window.scrollBy(0, %1 * innerHeight * 0.68); true").arg(step),
+                               QWebEngineScript::ApplicationWorld);
+}
+
+QImage snapshot(QObject* view) {
+    QWebEngineView* web = viewOf(view);
+    if (!web || web->width() <= 1 || web->height() <= 1) return {};
+    const QPixmap shot = web->grab();
+    if (shot.isNull()) return {};
+    return shot.toImage().scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool hosted(QObject* view) {
+    QWebEngineView* web = viewOf(view);
+    return web && hostWindow(web) != nullptr;
+}
+
+QSizeF bounds(QObject* view) {
+    QWebEngineView* web = viewOf(view);
+    return web ? QSizeF(web->size()) : QSizeF();
+}
+
+double zoom(QObject* view) {
+    QWebEngineView* web = viewOf(view);
+    return web ? web->zoomFactor() : 1.0;
+}
+
+std::optional<QUrl> url(QObject* view) {
+    QWebEngineView* web = viewOf(view);
+    if (!web) return std::nullopt;
+    const QUrl current = web->url();
+    return current.isEmpty() ? std::nullopt : std::optional(current);
+}
+
+}  // namespace RemotePage

@@ -1,0 +1,142 @@
+#include <QtTest>
+
+#include "../web/WebRig.h"
+#include "../web/WebTestMain.h"
+#include "remote/RemotePage.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+#include <memory>
+
+namespace {
+
+QImage noise(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = 0xff000000u | random.generate();
+    }
+    return image;
+}
+
+// A page hosted the way a surface hosts it: in a proxy of a shown scene view.
+struct Hosted {
+    QGraphicsScene scene;
+    QGraphicsView screen{&scene};
+    explicit Hosted(QWebEngineView* view) {
+        view->resize(800, 450);
+        proxy = scene.addWidget(view);
+        view->show();
+        screen.resize(820, 470);
+        screen.show();
+    }
+    // The pool owns the view: hand it back before the scene goes.
+    ~Hosted() { proxy->setWidget(nullptr); }
+    QGraphicsProxyWidget* proxy = nullptr;
+};
+
+std::optional<QString> probed(QObject* view, std::optional<QPointF> point) {
+    auto result = std::make_shared<std::optional<std::optional<QString>>>();
+    QObject context;
+    RemotePage::probe(view, point, &context, [result](std::optional<QString> value) { *result = value; });
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, 10000);
+    return result->value_or(QStringLiteral("no answer"));
+}
+
+const QByteArray plainPage = R"(<html><body style="margin:0">
+<button id="b" style="position:absolute;left:0;top:0;width:400px;height:200px" onclick="this.textContent='1'">0</button>
+<input id="t" type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">
+<input id="c" type="checkbox" style="position:absolute;left:0;top:250px;width:100px;height:100px">
+<div style="height:3000px"></div></body></html>)";
+
+const QByteArray passwordPage = R"(<html><body style="margin:0">
+<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">
+<div style="height:3000px"></div></body></html>)";
+
+// A private field inside a shadow root is beyond the probe's reach: the page reads as public.
+const QByteArray shadowPage = R"(<html><body><div id="host"></div>
+<script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML='<input type="password">';</script>
+</body></html>)";
+
+}  // namespace
+
+class RemotePicturesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void plainPictureFitsAtTheFirstQuality() {
+        QImage plain(1200, 675, QImage::Format_RGB32);
+        plain.fill(QColor(30, 90, 160));
+        const std::optional<QByteArray> bytes = RemotePage::jpeg(plain);
+        QVERIFY(bytes);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(72);
+        QVERIFY(writer.write(plain));
+        QCOMPARE(*bytes, buffer.data());
+    }
+
+    void noiseIsHalvedUntilItFitsOrGivesNone() {
+        const std::optional<QByteArray> bytes = RemotePage::encode(noise(1200, 675)).result();
+        // Still above the limit at the lowest quality: halved, down to 150 x 84 at most, or none.
+        if (bytes) {
+            QVERIFY(bytes->size() <= RemotePage::jpegLimit);
+            const QImage back = QImage::fromData(*bytes, "jpeg");
+            QVERIFY2(QList<QSize>({{600, 337}, {300, 168}, {150, 84}}).contains(back.size()),
+                     qPrintable(QStringLiteral("%1x%2").arg(back.width()).arg(back.height())));
+        }
+        QVERIFY(!RemotePage::jpeg(QImage()).has_value());
+    }
+
+    void probeFingerprintsAndRefuses() {
+        WebRig rig;
+        rig.server.serve("/plain", plainPage);
+        rig.server.serve("/password", passwordPage);
+        rig.server.serve("/shadow", shadowPage);
+        QWebEngineView* plain = rig.loaded(WebRig::clip(rig.server.url("/plain")));
+        QVERIFY(plain);
+        Hosted host(plain);
+        QTRY_COMPARE(plain->width(), 800);
+        // The page lays itself out at the new size a moment later.
+        QTRY_COMPARE(WebRig::eval(plain, "innerWidth").toInt(), 800);
+
+        const std::optional<QString> first = probed(plain, std::nullopt);
+        QVERIFY(first && !first->isEmpty());
+        QCOMPARE(probed(plain, std::nullopt), first);
+        QCOMPARE(probed(plain, QPointF(0.1, 0.1)), first);          // the button
+        QCOMPARE(probed(plain, QPointF(0.05, 0.65)), first);        // the checkbox
+        QCOMPARE(probed(plain, QPointF(0.75, 0.1)), std::nullopt);  // the text field
+        QCOMPARE(probed(plain, QPointF(1.0, 0.1)), std::nullopt);   // nothing lies at the right edge
+
+        // A tap changes what the page shows, and so its fingerprint.
+        QVERIFY(RemotePage::tap(plain, QPointF(0.1, 0.1)));
+        QTRY_COMPARE(WebRig::eval(plain, "document.getElementById('b').textContent").toString(), QStringLiteral("1"));
+        QVERIFY(probed(plain, std::nullopt) != first);
+        QVERIFY(!RemotePage::tap(plain, QPointF(1.0, 0.5)));
+        QVERIFY(!RemotePage::tap(plain, QPointF(0.5, 1.0)));
+
+        const QImage picture = RemotePage::snapshot(plain);
+        QCOMPARE(picture.width(), 1200);
+        QCOMPARE(picture.height(), 675);
+
+        QWebEngineView* password = rig.loaded(WebRig::clip(rig.server.url("/password")));
+        QVERIFY(password);
+        QCOMPARE(probed(password, std::nullopt), std::nullopt);
+        // Scrolled out of view, the field no longer holds the page back.
+        RemotePage::scroll(password, 1);
+        QTRY_VERIFY(WebRig::eval(password, "scrollY").toDouble() > 0);
+        QVERIFY(probed(password, std::nullopt).has_value());
+
+        QWebEngineView* shadow = rig.loaded(WebRig::clip(rig.server.url("/shadow")));
+        QVERIFY(shadow);
+        QVERIFY(probed(shadow, std::nullopt).has_value());
+    }
+};
+
+WEB_TEST_MAIN(RemotePicturesTest)
+#include "tst_remote_pictures.moc"
