@@ -113,13 +113,16 @@ class HeadlessBrowser : public QObject {
     static QString quoted(const QString& text) {
         return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
     }
-    // A touch tap on the element; `times` taps sent back to back without waiting.
+    // A touch tap on the element (a finger down and up); `times` taps sent back to back without waiting.
     bool tap(const QString& selector, int times = 1) {
         const QJsonObject point = tapPoint(selector).toObject();
         if (point.isEmpty()) return false;
-        const QJsonObject gesture{{"x", point.value("x")}, {"y", point.value("y")}, {"gestureSourceType", "touch"}};
+        const QJsonArray finger{QJsonObject{{"x", point.value("x")}, {"y", point.value("y")}}};
         QList<int> ids;
-        for (int i = 0; i < times; ++i) ids << post(QStringLiteral("Input.synthesizeTapGesture"), gesture);
+        for (int i = 0; i < times; ++i) {
+            ids << post(QStringLiteral("Input.dispatchTouchEvent"), {{"type", "touchStart"}, {"touchPoints", finger}});
+            ids << post(QStringLiteral("Input.dispatchTouchEvent"), {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}});
+        }
         return QTest::qWaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](int id) { return finished(id); }); },
                                10000);
     }

@@ -196,7 +196,12 @@ class PhonePageScreenTest : public QObject {
         // The standby goes on the desk; the page still shows it until its next state.
         rig->desk->staged = std::nullopt;
         QVERIFY(browser->evaluate(QStringLiteral("document.getElementById('take').click(); true")).toBool());
-        QVERIFY(pageShows("feedback", QStringLiteral("电脑状态已变化，请核对后再操作")));
+        // On the stamp the page showed the standby with, or on a newer one if a state overtook the tap.
+        const QStringList sentences{QStringLiteral("电脑状态已变化，请核对后再操作"),
+                                    QStringLiteral("待播已变化，请重新选取")};
+        QVERIFY(QTest::qWaitFor([&] { return sentences.contains(text("feedback")); }, 5000));
+        QCOMPARE(browser->evaluate(QStringLiteral("document.getElementById('feedback').dataset.outcome")).toString(),
+                 QStringLiteral("refused"));
         QVERIFY(QTest::qWaitFor([&] { return !visible("#stage"); }, 5000));
         QVERIFY(near(guestCentre(), Qt::blue, 12));
         shoot("08-refused");
