@@ -296,8 +296,12 @@ int deskMain(int runs) {
     browser.emulatePhone(390, 844);
     if (!browser.load(QUrl(remote.pairingURL()), QStringLiteral("!!window.orvaneChannel")) ||
         !waitFor([&] { return remote.live; }, 5000) ||
-        !waitFor([&] { return browser.evaluate(QStringLiteral("orvaneChannel.phase")) == QLatin1String("connected"); },
-                 5000)) {
+        !waitFor(
+            [&] {
+                return browser.evaluate(QStringLiteral("orvaneChannel.phase === 'connected' &&"
+                                                       " !document.querySelector('footer').hidden")) == QJsonValue(true);
+            },
+            5000)) {
         std::puts("the page did not go live");
         return 1;
     }
@@ -305,8 +309,13 @@ int deskMain(int runs) {
     const auto pageTap = [&](const char* button, QColor colour) {
         spin(doubleTapGuardMs);
         await(colour);
-        browser.tap(QString::fromLatin1(button));
+        const bool tapped = browser.tap(QString::fromLatin1(button));
         waitFor([&] { return paintedAt >= 0; }, 5000);
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::printf("page %s tapped %d: %s\n", button, tapped,
+                        qPrintable(browser.evaluate(QStringLiteral("orvaneChannel.status + ' | ' +"
+                                                                   " document.getElementById('feedback').textContent"))
+                                       .toString()));
         awaitedColour.reset();
         const double sentAt = browser.evaluate(QStringLiteral("orvaneCommands.sentAt")).toDouble();
         return paintedAt >= 0 ? paintedWallAt - sentAt : -1;
