@@ -4,12 +4,15 @@
 // desk are on one time line. Prints median, p95 and max of each figure:
 //   the phone's ping to its pong, "black" sent to the guest surface's black paint and to the
 //   answering state at the phone, "take" of a prepared photo to its first paint, and `push` on the
-//   GUI thread with a 400-clip project, with and without a list page.
+//   GUI thread with a 400-clip project, with and without a list page; then the real phone page in
+//   Chromium at a phone's size: a tap on "黑屏" from the page's send time (its wall clock,
+//   performance.timeOrigin + now()) to the guest surface's black paint (the desk's wall clock).
 // Usage: bench_remote [runs, 50]; with BENCH_TRACE set it prints every answer and the remote's status.
 // The phone sends at most one frame per 60 ms: the relay drops phone frames beyond 20 a second.
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
 #include "guest/PaintSpy.h"
+#include "relay/HeadlessBrowser.h"
 #include "relay/RelayPeer.h"
 #include "relay/RelayProcess.h"
 #include "remote/PhoneRemote.h"
@@ -29,11 +32,19 @@
 namespace {
 
 constexpr double phoneFrameGapMs = 60;
+constexpr int doubleTapGuardMs = 550;  // the page takes the same button again within 500 ms as one tap
 
-double monotonicMs() {
+double clockMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+double monotonicMs() {
+    return clockMs(CLOCK_MONOTONIC);
+}
+// The browser knows no CLOCK_MONOTONIC of ours: the page and the desk meet on the wall clock.
+double wallMs() {
+    return clockMs(CLOCK_REALTIME);
 }
 
 struct Figures {
@@ -202,9 +213,12 @@ int deskMain(int runs) {
     }
 
     std::optional<QColor> awaitedColour;
-    double paintedAt = -1;
+    double paintedAt = -1, paintedWallAt = -1;
     PaintSpy spy(rig.window(), guestArea.center() - guestArea.topLeft(), [&](QColor colour) {
-        if (awaitedColour && paintedAt < 0 && near(colour, *awaitedColour)) paintedAt = monotonicMs();
+        if (awaitedColour && paintedAt < 0 && near(colour, *awaitedColour)) {
+            paintedAt = monotonicMs();
+            paintedWallAt = wallMs();
+        }
     });
     const auto paintAfter = [&](const Answer& answer) {
         waitFor([&] { return paintedAt >= 0; }, 5000);
@@ -270,6 +284,47 @@ int deskMain(int runs) {
     takePaint.print("\"take\" of a prepared photo to its first paint");
     pushPlain.print("push, 400 clips, no list page");
     pushList.print("push, 400 clips, with a list page");
+
+    // The real page, paired anew (the relay holds one phone per room).
+    remote.stop();
+    remote.start();
+    HeadlessBrowser browser;
+    if (!browser.started() || !waitFor([&] { return !remote.qr().isNull(); }, 5000)) {
+        std::printf("no browser for the page: %s\n", qPrintable(browser.startError()));
+        return 1;
+    }
+    browser.emulatePhone(390, 844);
+    if (!browser.load(QUrl(remote.pairingURL()), QStringLiteral("!!window.orvaneChannel")) ||
+        !waitFor([&] { return remote.live; }, 5000) ||
+        !waitFor(
+            [&] {
+                return browser.evaluate(QStringLiteral("orvaneChannel.phase === 'connected' &&"
+                                                       " !document.querySelector('footer').hidden")) == QJsonValue(true);
+            },
+            5000)) {
+        std::puts("the page did not go live");
+        return 1;
+    }
+    Figures pageBlack;
+    const auto pageTap = [&](const char* button, QColor colour) {
+        spin(doubleTapGuardMs);
+        await(colour);
+        const bool tapped = browser.tap(QString::fromLatin1(button));
+        waitFor([&] { return paintedAt >= 0; }, 5000);
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::printf("page %s tapped %d: %s\n", button, tapped,
+                        qPrintable(browser.evaluate(QStringLiteral("orvaneChannel.status + ' | ' +"
+                                                                   " document.getElementById('feedback').textContent"))
+                                       .toString()));
+        awaitedColour.reset();
+        const double sentAt = browser.evaluate(QStringLiteral("orvaneCommands.sentAt")).toDouble();
+        return paintedAt >= 0 ? paintedWallAt - sentAt : -1;
+    };
+    for (int i = 0; i < runs; ++i) {
+        pageBlack.add(pageTap("#black", Qt::black));
+        pageTap("#show", Qt::red);
+    }
+    pageBlack.print("page: tap on \"黑屏\" to the guest's black paint");
     remote.stop();
     return 0;
 }

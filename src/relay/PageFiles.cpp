@@ -20,6 +20,9 @@ const PageFile files[] = {
     {"/orvane-remote/index.html", ":/orvane-remote/index.html", "text/html; charset=utf-8"},
     {"/orvane-remote/channel.js", ":/orvane-remote/channel.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/page.js", ":/orvane-remote/page.js", "text/javascript; charset=utf-8"},
+    {"/orvane-remote/commands.js", ":/orvane-remote/commands.js", "text/javascript; charset=utf-8"},
+    {"/orvane-remote/view.js", ":/orvane-remote/view.js", "text/javascript; charset=utf-8"},
+    {"/orvane-remote/list.js", ":/orvane-remote/list.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/page.css", ":/orvane-remote/page.css", "text/css; charset=utf-8"},
 };
 

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -66,12 +68,7 @@ class HeadlessBrowser : public QObject {
             startError_ = QStringLiteral("no DevTools connection");
             return;
         }
-        const QJsonObject target = call(QStringLiteral("Target.createTarget"), {{"url", "about:blank"}});
-        const QJsonObject attached =
-            call(QStringLiteral("Target.attachToTarget"),
-                 {{"targetId", target.value(QLatin1String("targetId")).toString()}, {"flatten", true}});
-        session_ = attached.value(QLatin1String("sessionId")).toString();
-        if (session_.isEmpty()) startError_ = QStringLiteral("no page session");
+        if (!newTab()) startError_ = QStringLiteral("no page session");
     }
     ~HeadlessBrowser() override {
         devtools_.abort();
@@ -84,6 +81,57 @@ class HeadlessBrowser : public QObject {
     }
 
     bool started() const { return startError_.isEmpty(); }
+
+    // Opens a new tab (its own sessionStorage) and drives it from now on.
+    bool newTab() {
+        session_.clear();
+        const QJsonObject target = call(QStringLiteral("Target.createTarget"), {{"url", "about:blank"}});
+        const QJsonObject attached =
+            call(QStringLiteral("Target.attachToTarget"),
+                 {{"targetId", target.value(QLatin1String("targetId")).toString()}, {"flatten", true}});
+        session_ = attached.value(QLatin1String("sessionId")).toString();
+        return !session_.isEmpty();
+    }
+
+    // A phone's screen of `width`×`height` CSS pixels with touch input.
+    void emulatePhone(int width, int height) {
+        call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+             {{"width", width}, {"height", height}, {"deviceScaleFactor", 2}, {"mobile", true}});
+        call(QStringLiteral("Emulation.setTouchEmulationEnabled"), {{"enabled", true}, {"maxTouchPoints", 5}});
+    }
+
+    // Where a touch on the element that `selector` names lands, after scrolling it into view; null when
+    // there is no such element shown.
+    QJsonValue tapPoint(const QString& selector) {
+        return evaluate(QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+                                       " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
+                                       " return r.width && r.height ? {x: r.x + r.width / 2, y: r.y + r.height / 2}"
+                                       " : null; })()")
+                            .arg(quoted(selector)));
+    }
+    // `text` as a JavaScript string literal.
+    static QString quoted(const QString& text) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    }
+    // A touch tap on the element (a finger down and up); `times` taps sent back to back without waiting.
+    bool tap(const QString& selector, int times = 1) {
+        const QJsonObject point = tapPoint(selector).toObject();
+        if (point.isEmpty()) return false;
+        const QJsonArray finger{QJsonObject{{"x", point.value("x")}, {"y", point.value("y")}}};
+        QList<int> ids;
+        for (int i = 0; i < times; ++i) {
+            ids << post(QStringLiteral("Input.dispatchTouchEvent"), {{"type", "touchStart"}, {"touchPoints", finger}});
+            ids << post(QStringLiteral("Input.dispatchTouchEvent"), {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}});
+        }
+        return QTest::qWaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](int id) { return finished(id); }); },
+                               10000);
+    }
+
+    // The tab's viewport as a PNG.
+    QByteArray screenshot() {
+        const QJsonObject shot = call(QStringLiteral("Page.captureScreenshot"), {{"format", "png"}});
+        return QByteArray::fromBase64(shot.value(QLatin1String("data")).toString().toLatin1());
+    }
     QString startError() const { return startError_; }
 
     // Loads a page and waits until its scripts have run.

@@ -179,8 +179,9 @@ class RemotePageTest : public QObject {
     void pageOpensTheOutsideVector() {
         const auto openInPage = [&](const QString& envelopeFrame) {
             return browser.evaluate(
-                QStringLiteral("OrvaneEnvelope.importKey('%1').then((key) =>"
-                               " OrvaneEnvelope.open(key, OrvaneEnvelope.deskLabel, '%2', '%3'))")
+                QStringLiteral("import('./channel.js').then(({OrvaneEnvelope}) =>"
+                               " OrvaneEnvelope.importKey('%1').then((key) =>"
+                               " OrvaneEnvelope.open(key, OrvaneEnvelope.deskLabel, '%2', '%3')))")
                     .arg(QLatin1String(EnvelopeVector::keyHex), QLatin1String(EnvelopeVector::tag), envelopeFrame));
         };
         const QString vector = QString::fromLatin1(EnvelopeVector::frame);

@@ -5,9 +5,12 @@
 // rejoins, a new tab needs the QR code again. Envelopes are AES-128-GCM, box = nonce ‖ ciphertext ‖ tag,
 // authenticated data = the sender's direction label followed by the link tag the relay hands out; the
 // labels are the same constants as in the desk.
-"use strict";
+//
+// The channel reports its link state as `phase` with a Chinese `status` line: "unpaired" (no pairing
+// link), "connecting", "connected", "stale" (no message from the desk for 3 s), "reconnecting",
+// "away" (the desk left the relay), "replaced" (this tab opened the link anew) and "ended".
 
-const OrvaneEnvelope = (function () {
+export const OrvaneEnvelope = (function () {
   const deskLabel = "orvane-desk:";
   const phoneLabel = "orvane-phone:";
   const nonceBytes = 12;
@@ -71,11 +74,14 @@ const OrvaneEnvelope = (function () {
   return { deskLabel, phoneLabel, importKey, seal, open };
 })();
 
-class OrvaneChannel extends EventTarget {
+export class OrvaneChannel extends EventTarget {
   constructor() {
     super();
     this.maxFrameBytes = 4096;
     this.pingMs = 2000;
+    this.staleMs = 3000;
+    this.phase = "connecting";
+    this.status = "";
     this.pairing = null;   // { room, ticket, code }
     this.key = null;
     this.socket = null;
@@ -91,22 +97,23 @@ class OrvaneChannel extends EventTarget {
     this.inbound = Promise.resolve();
     this.outbound = Promise.resolve();
     this.pinger = null;
+    this.watchdog = null;
   }
 
   // Takes the pairing from the fragment or from this tab's storage and connects.
   async start() {
     if (!window.isSecureContext || !window.crypto || !crypto.subtle) {
-      this.report("请用 https 地址打开此页面：当前连接不安全，浏览器不允许加密。");
+      this.report("请用 https 地址打开此页面：当前连接不安全，浏览器不允许加密。", "ended");
       return;
     }
     this.pairing = OrvaneChannel.takePairing();
     if (!this.pairing) {
-      this.report("请用手机扫描电脑上的配对二维码。");
+      this.report("请用手机扫描电脑上的配对二维码。", "unpaired");
       return;
     }
     if (this.pairing === "invalid") {
       this.pairing = null;
-      this.report("配对链接无效，请重新扫描电脑上的二维码。");
+      this.report("配对链接无效，请重新扫描电脑上的二维码。", "unpaired");
       return;
     }
     this.key = await OrvaneEnvelope.importKey(this.pairing.code);
@@ -150,7 +157,8 @@ class OrvaneChannel extends EventTarget {
     this.tag = "";
     this.seq = 0;
     this.stamp = "";
-    this.report(this.failures ? "连接中断，正在重连…" : "正在连接电脑…");
+    if (this.failures) this.report("连接中断，正在重连…", "reconnecting");
+    else this.report("正在连接电脑…", "connecting");
     socket.onopen = () => {
       socket.send(JSON.stringify({ role: "phone", room: this.pairing.room, join: this.pairing.ticket, tab: OrvaneChannel.tabId() }));
     };
@@ -183,10 +191,10 @@ class OrvaneChannel extends EventTarget {
       return;
     }
     this.failures = 0;
-    const first = !this.stamp;
     if (typeof message.stamp === "string") this.stamp = message.stamp;
     this.last = message;
-    if (first && this.stamp) this.report("已连接");
+    this.watch();
+    if (this.stamp && this.phase !== "connected") this.report("已连接", "connected");
     this.dispatchEvent(new CustomEvent("message", { detail: message }));
     if (message.type === "hello") this.ping();
   }
@@ -201,10 +209,20 @@ class OrvaneChannel extends EventTarget {
     if (message && message.op === "linked" && typeof message.tag === "string") {
       this.tag = message.tag;
       this.stamp = "";
-      this.report("正在验证…");
+      this.watch();
+      if (this.phase !== "connected") this.report("正在验证…", this.failures ? "reconnecting" : "connecting");
     } else if (message && message.op === "away") {
-      this.report("电脑暂时离线，等待电脑重新连接…");
+      clearTimeout(this.watchdog);
+      this.report("电脑暂时离线，等待电脑重新连接…", "away");
     }
+  }
+
+  // The desk pushes its state twice a second: three seconds without a message mean it is not answering.
+  watch() {
+    clearTimeout(this.watchdog);
+    this.watchdog = setTimeout(() => {
+      if (this.socket && this.tag) this.report("电脑暂未响应", "stale");
+    }, this.staleMs);
   }
 
   // Sends one request on the newest stamp; false when there is nothing to stamp it with or it is too large.
@@ -240,23 +258,35 @@ class OrvaneChannel extends EventTarget {
     if (socket !== this.socket) return;
     this.socket = null;
     this.tag = "";
+    this.stamp = "";
     clearInterval(this.pinger);
-    if (code === 4001 || code === 4003 || code === 4004) {
+    clearTimeout(this.watchdog);
+    const ending = OrvaneChannel.endings[code];
+    if (ending) {
+      // The room is gone or was never ours: a reload must not try it again.
       sessionStorage.removeItem("orvane.pairing");
-      this.report("本次遥控已结束，请在电脑上重新生成二维码后扫码。");
-    } else if (code === 4009) {
-      this.report("已有另一部手机在遥控，本页不再连接。");
+      this.pairing = null;
+      this.report(ending, "ended");
     } else if (code === 4000) {
-      this.report("此页面已在新的连接中打开。");
+      this.report("此页面已在新的连接中打开。", "replaced");
     } else {
       this.failures += 1;
-      this.report("连接中断，正在重连…");
-      setTimeout(() => { if (!this.socket) this.connect(); }, Math.min(this.failures, 5) * 1000);
+      this.report("连接中断，正在重连…", "reconnecting");
+      setTimeout(() => { if (!this.socket && this.pairing) this.connect(); }, Math.min(this.failures, 5) * 1000);
     }
   }
 
-  report(text) {
+  report(text, phase) {
     this.status = text;
+    this.phase = phase;
     this.dispatchEvent(new CustomEvent("status", { detail: text }));
   }
 }
+
+// The relay's closes that end a pairing for good, with what the phone's user is told.
+OrvaneChannel.endings = {
+  4001: "本次遥控已结束，请重新扫码",
+  4003: "配对已失效，请在电脑上重新生成二维码后扫码",
+  4004: "配对已失效，请在电脑上重新生成二维码后扫码",
+  4009: "已有另一部手机在遥控。请先在电脑上结束遥控，再重新扫码",
+};
