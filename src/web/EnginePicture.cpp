@@ -171,18 +171,17 @@ void EnginePicture::look() {
 void EnginePicture::askDocument() {
     if (!loaded_ || documentPainted_) return;
     QPointer<EnginePicture> self(this);
-    view_->page()->runJavaScript(
-        QStringLiteral("performance.getEntriesByType('paint').length > 0"), QWebEngineScript::ApplicationWorld,
-        [self](const QVariant& answer) {
-            if (!self || !self->loaded_ || self->documentPainted_) return;
-            if (answer.toBool() || --self->looksLeft_ <= 0) {
-                self->documentPainted_ = true;
-                // A frame drawn now shows whether the engine's picture covers the view.
-                if (self->probe_) self->probe_->update();
-                return;
-            }
-            self->nextLook_.start();
-        });
+    view_->page()->runJavaScript(QStringLiteral("performance.getEntriesByType('paint').length > 0"),
+                                 QWebEngineScript::ApplicationWorld, [self](const QVariant& answer) {
+                                     if (!self || !self->loaded_ || self->documentPainted_) return;
+                                     if (answer.toBool() || --self->looksLeft_ <= 0) {
+                                         self->documentPainted_ = true;
+                                         // A frame drawn now shows whether the engine's picture covers the view.
+                                         if (self->probe_) self->probe_->update();
+                                         return;
+                                     }
+                                     self->nextLook_.start();
+                                 });
 }
 
 void EnginePicture::setPainted(bool painted) {
