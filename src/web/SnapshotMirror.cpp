@@ -1,5 +1,6 @@
 #include "web/SnapshotMirror.h"
 
+#include "web/EnginePicture.h"
 #include "web/WebRules.h"
 
 #include <QWebEngineView>
@@ -34,6 +35,9 @@ void SnapshotMirror::schedule() {
 void SnapshotMirror::snapshot() {
     // A view that no surface shows hands back its old picture: skip it.
     if (!page_->graphicsProxyWidget() || page_->width() <= 1 || page_->height() <= 1) return;
+    // Until the engine's picture covers the view (a new document, a new
+    // size) the view shows its clear colour: the guests keep the last picture.
+    if (!EnginePicture::of(page_)->painted()) return;
     const QPixmap shot = page_->grab();
     if (shot.isNull()) return;
     QImage picture = shot.toImage();

@@ -1,6 +1,7 @@
 #include "web/WebPagePool.h"
 
 #include "controller/Desk.h"
+#include "web/EnginePicture.h"
 #include "web/FolderScope.h"
 #include "web/MediaGate.h"
 #include "web/PoolPage.h"
@@ -73,6 +74,7 @@ QWebEngineView* WebPagePool::makeView(const QString& folder) {
     view->resize(layoutSize_);
     offstage(view);
     MediaGate::install(*page);
+    connect(EnginePicture::of(view), &EnginePicture::paintedChanged, this, [this, view] { settle(view); });
 
     page->navigationFilter = [this, view](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return allowNavigation(view, url, type, isMainFrame);
@@ -109,8 +111,8 @@ QObject* WebPagePool::guest(const QUuid& clip) const {
 }
 
 bool WebPagePool::ready(QObject* page) const {
-    const QWebEngineView* shown = view(page);
-    return shown && loaded_.contains(shown) && !shown->page()->isLoading();
+    QWebEngineView* shown = view(page);
+    return shown && loaded_.contains(shown) && !shown->page()->isLoading() && EnginePicture::of(shown)->painted();
 }
 
 void WebPagePool::navigate(QWebEngineView* view, const QUrl& url) {
@@ -144,13 +146,15 @@ QList<QWebEngineView*> WebPagePool::viewsOf(const QUuid& clip) const {
 }
 
 void WebPagePool::whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) {
-    if (committed_.contains(clip.id)) {
+    QWebEngineView* main = pages_.value(clip.id);
+    if (main && this->ready(main)) {
         ready(std::nullopt);
         return;
     }
     waiting_ = Waiter{clip.id, std::move(ready)};
-    if (QWebEngineView* main = pages_.value(clip.id)) {
-        if (!main->page()->isLoading()) navigate(main, clip.url);
+    if (main) {
+        // A loaded page whose picture is on its way is waited for, not loaded again.
+        if (!loaded_.contains(main) && !main->page()->isLoading()) navigate(main, clip.url);
     } else {
         page(clip);
     }
@@ -179,10 +183,10 @@ bool WebPagePool::allowNavigation(QWebEngineView* view, const QUrl& url, QWebEng
 
 void WebPagePool::started(QWebEngineView* view) {
     loaded_.remove(view);
+    EnginePicture::of(view)->documentStarted();
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
     armLimit(view);
-    if (isMainPage(view, *clip)) committed_.remove(*clip);
     if (navigation) navigation(*clip, view);
 }
 
@@ -219,9 +223,14 @@ void WebPagePool::loadingChanged(QWebEngineView* view, const QWebEngineLoadingIn
 void WebPagePool::finished(QWebEngineView* view) {
     limits_.erase(view);
     loaded_.insert(view);
+    EnginePicture::of(view)->documentLoaded();
+    settle(view);
+}
+
+// The waiter hears of its page once the page is loaded and its picture is in the view.
+void WebPagePool::settle(QWebEngineView* view) {
     const std::optional<QUuid> clip = owner(view);
-    if (!clip || !isMainPage(view, *clip)) return;
-    committed_.insert(*clip);
+    if (!clip || !isMainPage(view, *clip) || !ready(view)) return;
     resolve(*clip, std::nullopt);
 }
 
@@ -240,10 +249,7 @@ void WebPagePool::terminated(QWebEngineView* view) {
     loaded_.remove(view);
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
-    if (isMainPage(view, *clip)) {
-        committed_.remove(*clip);
-        resolve(*clip, exitedForWaiter);
-    }
+    if (isMainPage(view, *clip)) resolve(*clip, exitedForWaiter);
     if (failed) failed(*clip, exitedForOwner);
 }
 
@@ -329,7 +335,6 @@ void WebPagePool::suspend(const std::optional<QUuid>& clip) {
 }
 
 void WebPagePool::drop(const QUuid& clip) {
-    committed_.remove(clip);
     if (waiting_ && waiting_->id == clip) waiting_.reset();
     for (QWebEngineView* window : children_.take(clip)) teardown(window);
     if (QWebEngineView* main = pages_.take(clip)) teardown(main);

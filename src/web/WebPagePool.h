@@ -22,7 +22,8 @@ class QWebEngineView;
 // chain of pop-up windows it opened, the last being the clip's guest page.
 // It never puts a view on screen (WebSurface does), decides which windows may
 // open, tears views down when a page closes its window, answers the one
-// readiness waiter, tells the controller of failures and guest-page changes,
+// readiness waiter (a page is ready once loaded and its picture is in the
+// view), tells the controller of failures and guest-page changes,
 // and applies the sound rule: only the live clip's front view may play.
 class WebPagePool final : public QObject, public WebPages {
     Q_OBJECT
@@ -85,6 +86,7 @@ class WebPagePool final : public QObject, public WebPages {
     void started(QWebEngineView* view);
     void loadingChanged(QWebEngineView* view, const QWebEngineLoadingInfo& info);
     void finished(QWebEngineView* view);
+    void settle(QWebEngineView* view);
     void report(QWebEngineView* view, int code, const QString& engineText);
     void terminated(QWebEngineView* view);
     void popup(QWebEngineView* opener, QWebEngineNewWindowRequest& request);
@@ -97,7 +99,6 @@ class WebPagePool final : public QObject, public WebPages {
     QHash<QUuid, QList<QWebEngineView*>> children_;
     std::optional<QUuid> active_;
     QSet<const QWebEngineView*> loaded_;
-    QSet<QUuid> committed_;
     std::optional<Waiter> waiting_;
     QHash<const QWebEngineView*, QUrl> homes_;  // the clip address a view's first load came from
     std::map<const QWebEngineView*, ClockTask> limits_;

@@ -1,5 +1,6 @@
 #include "web/WebSurface.h"
 
+#include "web/EnginePicture.h"
 #include "web/WebPagePool.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ QWebEngineView* WebSurface::page() const {
 void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
     if (page && page == this->page()) {
         if (viewport != viewport_) {
+            if (page->size() != viewport.toSize()) coverUntilPainted(page, viewport);
             viewport_ = viewport;
             place();
         }
@@ -47,6 +49,7 @@ void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
         delete other;
         page->setAttribute(Qt::WA_DontShowOnScreen);
     }
+    if (page->size() != viewport.toSize()) coverUntilPainted(page, viewport);
     page->setParent(nullptr);
     page->resize(viewport.toSize());
     proxy_ = scene_.addWidget(page);
@@ -63,6 +66,7 @@ void WebSurface::setInteractive(bool interactive) {
 
 // A proxy deletes its widget with it; the pool's page is handed back first.
 void WebSurface::release() {
+    uncover();
     if (!proxy_) return;
     QWidget* page = proxy_->widget();
     for (QGraphicsItem* item : proxy_->childItems())
@@ -73,6 +77,31 @@ void WebSurface::release() {
     proxy_->setWidget(nullptr);
     delete proxy_;
     if (page) WebPagePool::offstage(page);
+}
+
+void WebSurface::coverUntilPainted(QWebEngineView* page, QSizeF viewport) {
+    uncover();
+    EnginePicture* picture = EnginePicture::of(page);
+    const QPixmap last = picture->painted() ? page->grab() : QPixmap();
+    if (last.isNull()) {
+        cover_ = scene_.addRect(QRectF(QPointF(0, 0), viewport), Qt::NoPen, Qt::black);
+    } else {
+        auto* still = scene_.addPixmap(last);
+        still->setTransformationMode(Qt::SmoothTransformation);
+        still->setTransform(
+            QTransform::fromScale(viewport.width() / last.width(), viewport.height() / last.height()));
+        cover_ = still;
+    }
+    cover_->setZValue(1);
+    cover_->setAcceptedMouseButtons(Qt::NoButton);
+    coverWatch_ = connect(picture, &EnginePicture::paintedChanged, this, [this, picture] {
+        if (picture->painted()) uncover();
+    });
+}
+
+void WebSurface::uncover() {
+    disconnect(coverWatch_);
+    delete std::exchange(cover_, nullptr);
 }
 
 void WebSurface::place() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSizeF>
 
+class QGraphicsItem;
 class QGraphicsProxyWidget;
 class QWebEngineView;
 
@@ -36,9 +37,15 @@ class WebSurface final : public QGraphicsView {
     void release();
     void focusPage();
     void adoptPopups();
+    void coverUntilPainted(QWebEngineView* page, QSizeF viewport);
+    void uncover();
 
     QGraphicsScene scene_;
     QPointer<QGraphicsProxyWidget> proxy_;
+    // The page's last picture (or black) over a page laid out anew, until
+    // the engine's picture at the new size is in the view.
+    QGraphicsItem* cover_ = nullptr;
+    QMetaObject::Connection coverWatch_;
     QSizeF viewport_{1440, 810};
     bool interactive_ = true;
 };

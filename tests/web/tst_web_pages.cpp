@@ -1,5 +1,6 @@
 #include "WebRig.h"
 #include "WebTestMain.h"
+#include "web/EnginePicture.h"
 #include "web/MediaGate.h"
 
 #include <QDesktopServices>
@@ -13,6 +14,18 @@
 namespace {
 
 const QByteArray plain = "<html><body><p id=text>page</p></body></html>";
+
+QByteArray filled(QColor colour) {
+    return QStringLiteral("<html><body style='margin:0;background:%1'></body></html>").arg(colour.name()).toUtf8();
+}
+
+bool near(QColor a, QColor b) {
+    return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 && qAbs(a.blue() - b.blue()) <= 12;
+}
+
+QColor pixel(QWidget* view, QPoint at) {
+    return view->grab().toImage().pixelColor(at);
+}
 
 // Records what the desktop would have been asked to open.
 class UrlHandler final : public QObject {
@@ -29,6 +42,8 @@ class WebPagesTest final : public QObject {
     Q_OBJECT
   private slots:
     void readyAtOnceWhenCommitted();
+    void readyOnlyWithThePagesPicture();
+    void newSizeWaitsForItsPicture();
     void idlePageReloadsForWaiter();
     void laterWaiterReplacesEarlier();
     void dropDiscardsWaiter();
@@ -64,6 +79,46 @@ void WebPagesTest::readyAtOnceWhenCommitted() {
     QTest::qWait(200);
     QCOMPARE(rig.server.hits("/a"), 1);
     QCOMPARE(rig.navigations.size(), 1);
+}
+
+// The waiter hears of a page when the view shows the page's own picture,
+// never its clear colour (white): every page of a run, each answered
+// whenever it comes, also the instant its load finishes.
+void WebPagesTest::readyOnlyWithThePagesPicture() {
+    WebRig rig;
+    for (int i = 0; i < 6; ++i) {
+        const QColor colour = QColor::fromHsv(i * 60, 220, 200);
+        const QString path = QStringLiteral("/page%1").arg(i);
+        rig.server.serve(path, filled(colour));
+        const Clip clip = WebRig::clip(rig.server.url(path));
+        std::optional<QColor> seen;
+        rig.pool.whenReady(clip, [&](std::optional<QString> failure) {
+            QVERIFY(!failure);
+            QWebEngineView* main = WebRig::view(rig.pool.pageFor(clip.id));
+            QVERIFY(rig.pool.ready(main));
+            seen = pixel(main, QPoint(main->width() / 2, main->height() / 2));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(seen.has_value(), 15000);
+        QVERIFY2(near(*seen, colour), qPrintable(seen->name() + QStringLiteral(" for ") + colour.name()));
+    }
+}
+
+// Laid out anew, a page is not ready until the engine's picture covers the
+// new size; the view then shows the page to its far corner.
+void WebPagesTest::newSizeWaitsForItsPicture() {
+    WebRig rig;
+    const QColor colour(0, 112, 192);
+    rig.server.serve("/blue", filled(colour));
+    const Clip clip = WebRig::clip(rig.server.url("/blue"));
+    QWebEngineView* main = rig.loaded(clip);
+    QVERIFY(main);
+    for (const QSize size : {QSize(1920, 1080), QSize(1280, 720), QSize(1440, 810)}) {
+        rig.pool.layOutAt(size);
+        QCOMPARE(main->size(), size);
+        QVERIFY(!rig.pool.ready(main));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+        QVERIFY(near(pixel(main, QPoint(size.width() - 1, size.height() - 1)), colour));
+    }
 }
 
 void WebPagesTest::idlePageReloadsForWaiter() {

@@ -97,10 +97,11 @@ void WebSurfaceTest::showMovesPageHere() {
     QCOMPARE(page->window(), page);  // a proxied widget stays a window of its own
     QCOMPARE(page->graphicsProxyWidget()->scene(), two->scene());
 
-    // A surface going away hands the page back to the pool alive.
+    // A surface going away hands the page back to the pool alive; shown at
+    // a new size, it is ready again once its picture at that size is there.
     delete two;
     QVERIFY(!page->graphicsProxyWidget());
-    QVERIFY(rig.pool.ready(page));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(page), 15000);
 }
 
 void WebSurfaceTest::zeroSizeLeavesScale() {

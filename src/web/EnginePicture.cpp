@@ -1,0 +1,191 @@
+#include "web/EnginePicture.h"
+
+#include <QEvent>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+// An empty item in the render widget's scene. Its node, a plain QSGNode,
+// gives a way into the scene graph, where the engine's frame is an image node.
+class PictureProbe final : public QQuickItem {
+  public:
+    explicit PictureProbe(QQuickItem* parent) {
+        setParentItem(parent);
+        setFlag(ItemHasContents);
+    }
+    ~PictureProbe() override;
+
+    // The size of the engine's frame in the scene, empty while there is none.
+    QSizeF frameSize() const;
+    bool hasNode() const { return node_ != nullptr; }
+
+  protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+
+  private:
+    // The scene graph deletes the node when it likes (a widget hidden, a
+    // scene rebuilt): the node tells the probe.
+    struct Marker final : QSGNode {
+        PictureProbe* owner;
+        explicit Marker(PictureProbe* probe) : owner(probe) {}
+        ~Marker() override {
+            if (owner) owner->node_ = nullptr;
+        }
+    };
+
+    Marker* node_ = nullptr;
+};
+
+PictureProbe::~PictureProbe() {
+    if (node_) node_->owner = nullptr;
+}
+
+QSGNode* PictureProbe::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    if (old) return old;
+    node_ = new Marker(this);
+    return node_;
+}
+
+namespace {
+
+const QSGImageNode* imageIn(const QSGNode* node) {
+    if (const auto* image = dynamic_cast<const QSGImageNode*>(node)) return image;
+    for (const QSGNode* child = node->firstChild(); child; child = child->nextSibling())
+        if (const QSGImageNode* image = imageIn(child)) return image;
+    return nullptr;
+}
+
+}  // namespace
+
+QSizeF PictureProbe::frameSize() const {
+    if (!node_) return {};
+    const QSGNode* top = node_;
+    while (top->parent()) top = top->parent();
+    const QSGImageNode* frame = imageIn(top);
+    return frame ? frame->rect().size() : QSizeF();
+}
+
+EnginePicture* EnginePicture::of(QWebEngineView* view) {
+    if (auto* existing = view->findChild<EnginePicture*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+    return new EnginePicture(view);
+}
+
+EnginePicture::EnginePicture(QWebEngineView* view) : QObject(view), view_(view) {
+    nextLook_.setSingleShot(true);
+    nextLook_.setInterval(50);
+    connect(&nextLook_, &QTimer::timeout, this, &EnginePicture::look);
+    // The render widget is replaced when the page moves to another renderer.
+    view_->installEventFilter(this);
+    attach();
+}
+
+bool EnginePicture::eventFilter(QObject* watched, QEvent* event) {
+    // A new size is unpainted until a frame at that size is drawn.
+    if (watched == widget_ && event->type() == QEvent::Resize) {
+        setPainted(false);
+        return false;
+    }
+    if (watched == view_ && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+        QMetaObject::invokeMethod(this, &EnginePicture::attach, Qt::QueuedConnection);
+    return false;
+}
+
+void EnginePicture::attach() {
+    auto* widget = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    if (!widget || widget == widget_ || !widget->rootObject()) return;
+    disconnect(renders_);
+    delete probe_;
+    if (widget_) widget_->removeEventFilter(this);
+    widget_ = widget;
+    widget_->installEventFilter(this);
+    probe_ = new PictureProbe(widget->rootObject());
+    renders_ = connect(widget->quickWindow(), &QQuickWindow::afterRendering, this, &EnginePicture::rendered,
+                       Qt::DirectConnection);
+    setPainted(false);
+}
+
+void EnginePicture::documentStarted() {
+    loaded_ = false;
+    documentPainted_ = false;
+    nextLook_.stop();
+    setPainted(false);
+}
+
+void EnginePicture::documentLoaded() {
+    loaded_ = true;
+    looksLeft_ = looks;
+    if (!documentPainted_) askDocument();
+}
+
+// Inside the widget's rendering: only whether the engine's frame covers the
+// view is noted here; the rest is looked at once the rendering is over.
+void EnginePicture::rendered() {
+    if (!probe_) return;
+    if (!probe_->hasNode()) {
+        probe_->update();
+        return;
+    }
+    const QSizeF frame = probe_->frameSize();
+    const QSizeF whole = widget_->size();
+    covers_ = !frame.isEmpty() && qAbs(frame.width() - whole.width()) < 1 && qAbs(frame.height() - whole.height()) < 1;
+    if (!covers_)
+        setPainted(false);
+    else if (documentPainted_ && !painted_)
+        QMetaObject::invokeMethod(this, &EnginePicture::confirm, Qt::QueuedConnection);
+}
+
+// The frame can still be the engine's blank one of the empty document that
+// came before the page: a view showing nothing but its clear colour is
+// looked at again, until the looks run out (a page that is plain white).
+void EnginePicture::confirm() {
+    if (!documentPainted_ || !covers_ || painted_) return;
+    if (looksLeft_ > 0 && blank(view_->grab().toImage())) {
+        --looksLeft_;
+        nextLook_.start();
+        return;
+    }
+    setPainted(true);
+}
+
+bool EnginePicture::blank(const QImage& picture) {
+    if (picture.isNull()) return true;
+    const QRgb clear = qRgb(255, 255, 255);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (picture.pixel((2 * x + 1) * picture.width() / 32, (2 * y + 1) * picture.height() / 18) != clear)
+                return false;
+    return true;
+}
+
+void EnginePicture::look() {
+    if (documentPainted_)
+        confirm();
+    else
+        askDocument();
+}
+
+void EnginePicture::askDocument() {
+    if (!loaded_ || documentPainted_) return;
+    QPointer<EnginePicture> self(this);
+    view_->page()->runJavaScript(QStringLiteral("performance.getEntriesByType('paint').length > 0"),
+                                 QWebEngineScript::ApplicationWorld, [self](const QVariant& answer) {
+                                     if (!self || !self->loaded_ || self->documentPainted_) return;
+                                     if (answer.toBool() || --self->looksLeft_ <= 0) {
+                                         self->documentPainted_ = true;
+                                         // A frame drawn now shows whether the engine's picture covers the view.
+                                         if (self->probe_) self->probe_->update();
+                                         return;
+                                     }
+                                     self->nextLook_.start();
+                                 });
+}
+
+void EnginePicture::setPainted(bool painted) {
+    if (painted == painted_) return;
+    painted_ = painted;
+    QMetaObject::invokeMethod(this, &EnginePicture::paintedChanged, Qt::QueuedConnection);
+}
