@@ -49,11 +49,13 @@ class ScriptedFrames final : public FrameSource {
     }
     static int pageOf(const SlideFrame& frame) { return qRed(frame.base.pixel(0, 0)); }
 
-    // Requests whose futures were cancelled before they were answered.
+    // Requests whose futures were cancelled before they were answered. A failed
+    // request's future also reads as cancelled without a result, so failures are
+    // taken off the count.
     int cancelled() const {
         int count = 0;
         for (const QFuture<SlideFrame>& future : futures_) count += future.isCanceled() && future.resultCount() == 0;
-        return count;
+        return count - failed_;
     }
 
     // Seconds every page takes, unless `delays` names its own.
@@ -73,9 +75,10 @@ class ScriptedFrames final : public FrameSource {
             promise.finish();
             return;
         }
-        if (failing.contains(index))
+        if (failing.contains(index)) {
             promise.setException(ShowError(QStringLiteral("这一页的画面读取失败。")));
-        else
+            ++failed_;
+        } else
             promise.addResult(served(index));
         promise.finish();
     }
@@ -84,6 +87,7 @@ class ScriptedFrames final : public FrameSource {
     QHash<int, SlideFrame> served_;
     Clock& clock_;
     double delay_ = 0;
+    int failed_ = 0;
     QList<QFuture<SlideFrame>> futures_;
     std::vector<ClockTask> tasks_;
 };
