@@ -3,6 +3,7 @@
 // preview, a framing drag on the crop map and a text drag on the enlarged
 // canvas, each move up to the repainted canvas; and a title typed word by word, each word up to the repainted
 // preview, with the one store when editing ends (store and backup).
+#include "AfterPaint.h"
 #include "BenchFigures.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
@@ -25,28 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-// Calls `painted` right after every paint of the watched widget.
-class AfterPaint final : public QObject {
-  public:
-    AfterPaint(QWidget* widget, std::function<void()> painted) : widget_(widget), painted_(std::move(painted)) {
-        widget->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_ || event->type() != QEvent::Paint) return false;
-        widget_->removeEventFilter(this);
-        QCoreApplication::sendEvent(widget_, event);
-        widget_->installEventFilter(this);
-        painted_();
-        return true;
-    }
-
-  private:
-    QWidget* widget_;
-    std::function<void()> painted_;
-};
 
 void mouse(QWidget* widget, QEvent::Type type, QPointF at) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,

@@ -5,6 +5,7 @@
 // of the winners, also with the operator's raffle panel open on the live draw
 // and on a history of 40 rounds, and what a publish unrelated to the raffle
 // costs the open panel.
+#include "AfterPaint.h"
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
 #include "library/OrientedPhoto.h"
@@ -21,28 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// Calls `painted` right after every paint of the watched widget.
-class AfterPaint final : public QObject {
-  public:
-    AfterPaint(QWidget* widget, std::function<void()> painted) : widget_(widget), painted_(std::move(painted)) {
-        widget->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_ || event->type() != QEvent::Paint) return false;
-        widget_->removeEventFilter(this);
-        QCoreApplication::sendEvent(widget_, event);
-        widget_->installEventFilter(this);
-        painted_();
-        return true;
-    }
-
-  private:
-    QWidget* widget_;
-    std::function<void()> painted_;
-};
 
 QStringList tickets(int count) {
     QStringList list;

@@ -14,6 +14,7 @@
 #include "controller/SelectedProject.h"
 #include "guest/PaintSpy.h"
 #include "guest/Picture.h"
+#include "guest/WebDeskRig.h"
 #include "guest/ProjectionWindow.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
@@ -135,27 +136,8 @@ struct TakeRig {
     std::unique_ptr<Picture> console;
 
     TakeRig() {
-        auto pages = std::make_unique<WebPagePool>(profile, clock);
-        pool = pages.get();
-        desk = std::make_unique<Desk>(DeskPlatform{
-            .defaults = defaults,
-            .clock = clock,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
-            .sound = std::make_unique<FakeSoundOutputs>(),
-            .webPages = std::move(pages),
-            .webFeed = std::make_unique<SnapshotMirror>(clock),
-            .slides = std::make_unique<FakeSlideDecks>(clock),
-            .displays = std::make_unique<X11Displays>(),
-            .dialogs = {},
-            .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
-            .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
-        });
-        pool->followViewport(*desk);
-        console = std::make_unique<Picture>(*desk, false);
-        console->setWindowFlag(Qt::FramelessWindowHint);
-        console->setGeometry(20, 20, 480, 270);
-        console->show();
+        desk = makeWebDesk(profile, clock, defaults, pool);
+        console = showConsoleMonitor(*desk);
     }
     ~TakeRig() {
         console.reset();

@@ -3,6 +3,7 @@
 #include "controller/QtMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/Picture.h"
+#include "guest/WebDeskRig.h"
 #include "guest/ProjectionWindow.h"
 #include "guest/Screenshot.h"
 #include "platform/Preferences.h"
@@ -55,27 +56,8 @@ class GuestWebTest final : public QObject {
 
         Rig() {
             profile.settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-            auto pages = std::make_unique<WebPagePool>(profile, clock);
-            pool = pages.get();
-            desk = std::make_unique<Desk>(DeskPlatform{
-                .defaults = defaults,
-                .clock = clock,
-                .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                        std::make_unique<QtMediaPipeline>(), clock),
-                .sound = std::make_unique<FakeSoundOutputs>(),
-                .webPages = std::move(pages),
-                .webFeed = std::make_unique<SnapshotMirror>(clock),
-                .slides = std::make_unique<FakeSlideDecks>(clock),
-                .displays = std::make_unique<X11Displays>(),
-                .dialogs = {},
-                .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
-                .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
-            });
-            pool->followViewport(*desk);
-            monitor = std::make_unique<Picture>(*desk, false);
-            monitor->setWindowFlag(Qt::FramelessWindowHint);
-            monitor->setGeometry(20, 20, 480, 270);
-            monitor->show();
+            desk = makeWebDesk(profile, clock, defaults, pool);
+            monitor = showConsoleMonitor(*desk);
         }
         ~Rig() {
             monitor.reset();
