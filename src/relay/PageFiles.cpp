@@ -19,6 +19,7 @@ const PageFile files[] = {
     {"/orvane-remote/", ":/orvane-remote/index.html", "text/html; charset=utf-8"},
     {"/orvane-remote/index.html", ":/orvane-remote/index.html", "text/html; charset=utf-8"},
     {"/orvane-remote/channel.js", ":/orvane-remote/channel.js", "text/javascript; charset=utf-8"},
+    {"/orvane-remote/clock.js", ":/orvane-remote/clock.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/page.js", ":/orvane-remote/page.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/commands.js", ":/orvane-remote/commands.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/view.js", ":/orvane-remote/view.js", "text/javascript; charset=utf-8"},

@@ -93,6 +93,19 @@ class HeadlessBrowser : public QObject {
         return !session_.isEmpty();
     }
 
+    // The tab driven now, and a way back to it after newTab() opened another.
+    QString tab() const { return session_; }
+    void switchTo(const QString& tab) {
+        session_ = tab;
+        call(QStringLiteral("Page.bringToFront"), {});  // a tab in the background takes no input
+    }
+
+    // Runs `source` in every document this tab loads from now on, before the page's own scripts.
+    void runBeforePageScripts(const QString& source) {
+        call(QStringLiteral("Page.enable"), {});
+        call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{"source", source}});
+    }
+
     // A phone's screen of `width`×`height` CSS pixels with touch input.
     void emulatePhone(int width, int height) {
         call(QStringLiteral("Emulation.setDeviceMetricsOverride"),

@@ -10,6 +10,8 @@
 // link), "connecting", "connected", "stale" (no message from the desk for 3 s), "reconnecting",
 // "away" (the desk left the relay), "replaced" (this tab opened the link anew) and "ended".
 
+import { clock } from "./clock.js";
+
 export const OrvaneEnvelope = (function () {
   const deskLabel = "orvane-desk:";
   const phoneLabel = "orvane-phone:";
@@ -212,17 +214,17 @@ export class OrvaneChannel extends EventTarget {
       this.watch();
       if (this.phase !== "connected") this.report("正在验证…", this.failures ? "reconnecting" : "connecting");
     } else if (message && message.op === "away") {
-      clearTimeout(this.watchdog);
+      clock.cancel(this.watchdog);
       this.report("电脑暂时离线，等待电脑重新连接…", "away");
     }
   }
 
   // The desk pushes its state twice a second: three seconds without a message mean it is not answering.
   watch() {
-    clearTimeout(this.watchdog);
-    this.watchdog = setTimeout(() => {
+    clock.cancel(this.watchdog);
+    this.watchdog = clock.after(this.staleMs, () => {
       if (this.socket && this.tag) this.report("电脑暂未响应", "stale");
-    }, this.staleMs);
+    });
   }
 
   // Sends one request on the newest stamp; false when there is nothing to stamp it with or it is too large.
@@ -260,7 +262,7 @@ export class OrvaneChannel extends EventTarget {
     this.tag = "";
     this.stamp = "";
     clearInterval(this.pinger);
-    clearTimeout(this.watchdog);
+    clock.cancel(this.watchdog);
     const ending = OrvaneChannel.endings[code];
     if (ending) {
       // The room is gone or was never ours: a reload must not try it again.

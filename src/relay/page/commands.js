@@ -8,6 +8,8 @@
 // milliseconds, sooner than a finger lifts twice, so the same button again within half a second counts
 // as the same tap.
 
+import { clock } from "./clock.js";
+
 export const ackWaitMs = 3000;
 export const doubleTapMs = 500;
 
@@ -34,16 +36,16 @@ export class CommandSender extends EventTarget {
   send(action, fields, source) {
     if (this.pending) return false;
     const what = action + " " + JSON.stringify(fields || {});
-    const now = performance.now();
+    const now = clock.now();
     if (what === this.last.what && now - this.last.at < doubleTapMs) return false;
     if (!this.channel.request(action, fields)) {
       this.report(notLinked, "refused", action);
       return false;
     }
     this.last = { what, at: now };
-    this.sentAt = performance.timeOrigin + now;
+    this.sentAt = performance.timeOrigin + performance.now();
     const seq = this.channel.seq;
-    this.pending = { seq, action, source, timer: setTimeout(() => this.expire(seq), ackWaitMs) };
+    this.pending = { seq, action, source, timer: clock.after(ackWaitMs, () => this.expire(seq)) };
     this.report("", "waiting", action);
     return true;
   }
@@ -60,7 +62,7 @@ export class CommandSender extends EventTarget {
 
   finish(text, outcome) {
     const action = this.pending.action;
-    clearTimeout(this.pending.timer);
+    clock.cancel(this.pending.timer);
     this.pending = null;
     this.report(text, outcome, action);
   }
