@@ -6,8 +6,10 @@
 //   answering state at the phone, "take" of a prepared photo to its first paint, and `push` on the
 //   GUI thread with a 400-clip project, with and without a list page; then the real phone page in
 //   Chromium at a phone's size: a tap on "黑屏" from the page's send time (its wall clock,
-//   performance.timeOrigin + now()) to the guest surface's black paint (the desk's wall clock).
-// Usage: bench_remote [runs, 50]; with BENCH_TRACE set it prints every answer and the remote's status.
+//   performance.timeOrigin + now()) to the guest surface's black paint (the desk's wall clock),
+//   always over `pageRuns` taps.
+// Usage: bench_remote [runs of the scripted phone's rows, 50]; with BENCH_TRACE set it prints every
+// answer and the remote's status.
 // The phone sends at most one frame per 60 ms: the relay drops phone frames beyond 20 a second.
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr double phoneFrameGapMs = 60;
+constexpr int pageRuns = 50;
 constexpr int doubleTapGuardMs = 550;  // the page takes the same button again within 500 ms as one tap
 
 double clockMs(clockid_t clock) {
@@ -320,7 +323,8 @@ int deskMain(int runs) {
         const double sentAt = browser.evaluate(QStringLiteral("orvaneCommands.sentAt")).toDouble();
         return paintedAt >= 0 ? paintedWallAt - sentAt : -1;
     };
-    for (int i = 0; i < runs; ++i) {
+    std::printf("page row: %d taps on \"黑屏\"\n", pageRuns);
+    for (int i = 0; i < pageRuns; ++i) {
         pageBlack.add(pageTap("#black", Qt::black));
         pageTap("#show", Qt::red);
     }
