@@ -19,7 +19,6 @@
 #include "controller/Desk.h"
 #include "controller/DeskRemote.h"
 #include "kit/Divider.h"
-#include "kit/Placeholder.h"
 #include "kit/Theme.h"
 #include "raffle_panel/RafflePanel.h"
 #include "tools/ClipEditor.h"
@@ -135,10 +134,6 @@ Console::Console(Desk& desk, PhoneRemote* remote, QWidget* parent) : QWidget(par
     new AssetKeys(*this, [this](const QKeyEvent& event) { return shortcut(event); });
     connect(&desk_, &Desk::changed, this, &Console::scheduleRefresh);
     refresh();
-}
-
-Console::~Console() {
-    if (sheet_ && sheet_->dialog) delete sheet_->dialog;
 }
 
 void Console::change(const std::function<void(ConsoleState&)>& edit) {
@@ -268,7 +263,7 @@ void Console::placeRegions() {
     monitor_->setLarge(state_.largeMonitor);
 }
 
-QDialog* Console::makeSheet(const QString& kind, const QString& title) {
+QDialog* Console::makeSheet(const QString& kind) {
     if (kind == QStringLiteral("nameDialog")) return new NameDialog(*this, *state_.dialog, this);
     if (kind == QStringLiteral("clipEditor"))
         return new ClipEditor(desk_, assets_->lengths(), desk_.library->selected, state_.editing->id, this);
@@ -289,63 +284,32 @@ QDialog* Console::makeSheet(const QString& kind, const QString& title) {
         return new VenuePanel(desk_, project.venue.value_or(QString()), project.ratio.value_or(16.0 / 9.0),
                               project.safeInset.value_or(0.0), this);
     }
-    return new PlaceholderSheet(kind, title, this);
+    return nullptr;
 }
 
 void Console::routeSheets() {
-    struct Wanted {
-        QString kind;
-        QString identity;  // empty: not wanted
-        QString title;
-        std::function<void()> dismiss;
-    };
     const auto id = [](const QUuid& uuid) { return uuid.toString(QUuid::WithoutBraces); };
     const auto flag = [](bool on) { return on ? QStringLiteral("on") : QString(); };
-    const QList<Wanted> sheets{
-        {QStringLiteral("showChecks"), flag(state_.checks), QStringLiteral("开场检查"),
-         [this] { change([](ConsoleState& s) { s.checks = false; }); }},
-        {QStringLiteral("venuePanel"), flag(state_.config), QStringLiteral("宴会厅与画幅"),
-         [this] { change([](ConsoleState& s) { s.config = false; }); }},
-        {QStringLiteral("exportPanel"), flag(state_.transfer), QStringLiteral("备份、交接与模板"),
-         [this] { change([](ConsoleState& s) { s.transfer = false; }); }},
-        {QStringLiteral("webCheck"), desk_.inspection.get() ? id(desk_.inspection->value().id) : QString(),
-         QStringLiteral("网页检查"), [this] { desk_.inspection = std::nullopt; }},
-        {QStringLiteral("cutPanel"), desk_.reviewCut.get() ? id(desk_.reviewCut->value().id()) : QString(),
-         QStringLiteral("快剪交片审核"), [this] { desk_.reviewCut = std::nullopt; }},
-        {QStringLiteral("slideTrial"), desk_.drillClip.get() ? id(desk_.drillClip->value().id) : QString(),
-         QStringLiteral("幻灯片预演"), [this] { desk_.drillClip = std::nullopt; }},
-        {QStringLiteral("consoleSlideTrial"), state_.drill ? id(state_.drill->id) : QString(),
-         QStringLiteral("幻灯片预演"), [this] { change([](ConsoleState& s) { s.drill = std::nullopt; }); }},
-        {QStringLiteral("clipEditor"), state_.editing ? id(state_.editing->id) : QString(), QStringLiteral("素材设置"),
-         [this] { change([](ConsoleState& s) { s.editing = std::nullopt; }); }},
-        {QStringLiteral("nameDialog"), state_.dialog ? QString::number(int(*state_.dialog)) : QString(),
-         QStringLiteral("名称"), [this] { change([](ConsoleState& s) { s.dialog = std::nullopt; }); }},
-    };
-
-    if (sheet_) {
-        const auto still = std::find_if(sheets.begin(), sheets.end(), [&](const Wanted& wanted) {
-            return wanted.kind == sheet_->kind && wanted.identity == sheet_->identity;
-        });
-        if (still != sheets.end() && sheet_->dialog) return;
-        // Its value went away or names another item: this sheet closes without
-        // dismissing anything, and the next one may open.
-        if (sheet_->dialog) {
-            sheet_->dialog->disconnect(this);
-            sheet_->dialog->close();
-        }
-        sheet_.reset();
-    }
-    for (const Wanted& wanted : sheets) {
-        if (wanted.identity.isEmpty()) continue;
-        QDialog* dialog = makeSheet(wanted.kind, wanted.title);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QDialog::finished, this, [this, dismiss = wanted.dismiss] {
-            sheet_.reset();
-            dismiss();
-            scheduleRefresh();
-        });
-        sheet_ = OpenSheet{wanted.kind, wanted.identity, dialog};
-        dialog->open();
-        return;
-    }
+    sheet_.show(
+        {
+            {QStringLiteral("showChecks"), flag(state_.checks),
+             [this] { change([](ConsoleState& s) { s.checks = false; }); }},
+            {QStringLiteral("venuePanel"), flag(state_.config),
+             [this] { change([](ConsoleState& s) { s.config = false; }); }},
+            {QStringLiteral("exportPanel"), flag(state_.transfer),
+             [this] { change([](ConsoleState& s) { s.transfer = false; }); }},
+            {QStringLiteral("webCheck"), desk_.inspection.get() ? id(desk_.inspection->value().id) : QString(),
+             [this] { desk_.inspection = std::nullopt; }},
+            {QStringLiteral("cutPanel"), desk_.reviewCut.get() ? id(desk_.reviewCut->value().id()) : QString(),
+             [this] { desk_.reviewCut = std::nullopt; }},
+            {QStringLiteral("slideTrial"), desk_.drillClip.get() ? id(desk_.drillClip->value().id) : QString(),
+             [this] { desk_.drillClip = std::nullopt; }},
+            {QStringLiteral("consoleSlideTrial"), state_.drill ? id(state_.drill->id) : QString(),
+             [this] { change([](ConsoleState& s) { s.drill = std::nullopt; }); }},
+            {QStringLiteral("clipEditor"), state_.editing ? id(state_.editing->id) : QString(),
+             [this] { change([](ConsoleState& s) { s.editing = std::nullopt; }); }},
+            {QStringLiteral("nameDialog"), state_.dialog ? QString::number(int(*state_.dialog)) : QString(),
+             [this] { change([](ConsoleState& s) { s.dialog = std::nullopt; }); }},
+        },
+        [this](const QString& kind) { return makeSheet(kind); });
 }

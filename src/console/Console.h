@@ -2,12 +2,12 @@
 
 #include "console/ConsoleState.h"
 #include "kit/ChangeWatch.h"
+#include "kit/SheetSlot.h"
 #include "library/Clip.h"
 #include "library/Shelf.h"
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -42,7 +42,6 @@ class Console final : public QWidget {
     Q_OBJECT
   public:
     Console(Desk& desk, PhoneRemote* remote, QWidget* parent = nullptr);
-    ~Console() override;
 
     Desk& desk() const { return desk_; }
     PhoneRemote* remote() const { return remote_; }
@@ -76,8 +75,9 @@ class Console final : public QWidget {
     void placeRegions();
     void renewRafflePanel();
     void routeSheets();
-    // The sheet of that kind for the state that asks for it.
-    QDialog* makeSheet(const QString& kind, const QString& title);
+    // The sheet of that kind for the state that asks for it; nullptr for a
+    // kind it does not know, which then opens nothing.
+    QDialog* makeSheet(const QString& kind);
 
     Desk& desk_;
     PhoneRemote* remote_;
@@ -108,11 +108,5 @@ class Console final : public QWidget {
     ChangeWatch<QList<QUuid>> shelfClips_;
     ChangeWatch<std::optional<QUuid>> raffleProject_;
 
-    // The sheet on screen and what it was built for; one at a time.
-    struct OpenSheet {
-        QString kind;
-        QString identity;
-        QPointer<QDialog> dialog;
-    };
-    std::optional<OpenSheet> sheet_;
+    SheetSlot sheet_;  // the one sheet on screen
 };

@@ -1,7 +1,7 @@
 #include "guest/Picture.h"
 
 #include "controller/Desk.h"
-#include "guest/PictureStandIns.h"
+#include "guest/PictureViews.h"
 #include "guest/PositionedImage.h"
 #include "guest/VideoSurface.h"
 #include "raffle_screen/RaffleScreen.h"

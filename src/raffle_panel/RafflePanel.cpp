@@ -107,7 +107,6 @@ RafflePanel::RafflePanel(Desk& desk, QWidget* parent) : QWidget(parent), desk_(d
 RafflePanel::~RafflePanel() {
     // The steps end their edits (a typed title) while the panel's state still lives.
     stack_->hide();
-    if (sheet_ && sheet_->dialog) delete sheet_->dialog;
 }
 
 void RafflePanel::change(const std::function<void(RafflePanelState&)>& edit) {
@@ -298,8 +297,7 @@ void RafflePanel::refreshStep() {
     for (int step : {0, 2, 3}) wrappers_[step]->setEnabled(!drawing);
     if (stack_->currentIndex() != at) stack_->setCurrentIndex(int(at));
     views_[at]->refresh();
-    if (sheet_ && sheet_->dialog)
-        if (auto* canvas = qobject_cast<EnlargedCanvas*>(sheet_->dialog.data())) canvas->refresh();
+    if (auto* canvas = qobject_cast<EnlargedCanvas*>(sheet_.dialog())) canvas->refresh();
 }
 
 void RafflePanel::refreshFooter() {

@@ -2,6 +2,7 @@
 
 #include "controller/RaffleShow.h"
 #include "kit/ChangeWatch.h"
+#include "kit/SheetSlot.h"
 #include "raffle/DrawRound.h"
 #include "raffle/Framing.h"
 #include "raffle/Raffle.h"
@@ -9,7 +10,6 @@
 #include "raffle_panel/RaffleBinding.h"
 #include "raffle_panel/RafflePanelState.h"
 
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -123,11 +123,6 @@ class RafflePanel final : public QWidget {
     std::optional<std::optional<QUrl>> backgroundKey_;
     int decodeGeneration_ = 0;
 
-    // The sheet on screen and what it was built for; one at a time.
-    struct OpenSheet {
-        QString kind;
-        QString identity;
-        QPointer<QDialog> dialog;
-    };
-    std::optional<OpenSheet> sheet_;
+    // The one sheet on screen; window-modal, as the panel's sheets are.
+    SheetSlot sheet_{Qt::WindowModal};
 };

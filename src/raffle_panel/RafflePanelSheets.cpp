@@ -54,54 +54,30 @@ QSet<QString> designatedAmong(const Raffle& raffle, const QStringList& rows) {
 }  // namespace
 
 void RafflePanel::routeSheets() {
-    struct Wanted {
-        QString kind;
-        QString identity;  // empty: not wanted
-        std::function<void(RafflePanelState&)> dismiss;
-    };
     const auto flag = [](bool on) { return on ? QStringLiteral("on") : QString(); };
-    const QList<Wanted> sheets{
-        {QStringLiteral("rehearsal"), flag(state_.rehearsal), [](RafflePanelState& s) { s.rehearsal = false; }},
-        {QStringLiteral("enlargedCanvas"), flag(state_.fullscreenCanvas),
-         [](RafflePanelState& s) {
-             s.fullscreenCanvas = false;
-             s.draftStyle = std::nullopt;
-         }},
-        {QStringLiteral("ticketGenerator"), flag(state_.generating), [](RafflePanelState& s) { s.generating = false; }},
-        {QStringLiteral("prizeForm"), state_.editing ? idText(state_.editing->id) : QString(),
-         [](RafflePanelState& s) { s.editing = std::nullopt; }},
-        {QStringLiteral("presetSelection"), flag(state_.preset), [](RafflePanelState& s) { s.preset = false; }},
-        {QStringLiteral("roundSelection"), state_.adjusting ? idText(state_.adjusting->id) : QString(),
-         [](RafflePanelState& s) { s.adjusting = std::nullopt; }},
-    };
-
-    if (sheet_) {
-        const auto still = std::find_if(sheets.begin(), sheets.end(), [&](const Wanted& wanted) {
-            return wanted.kind == sheet_->kind && wanted.identity == sheet_->identity;
-        });
-        if (still != sheets.end() && sheet_->dialog) return;
-        // Its value went away or names another item: it closes without dismissing anything.
-        if (sheet_->dialog) {
-            sheet_->dialog->disconnect(this);
-            sheet_->dialog->close();
-        }
-        sheet_.reset();
-    }
-    for (const Wanted& wanted : sheets) {
-        if (wanted.identity.isEmpty()) continue;
-        QDialog* dialog = makeSheet(wanted.kind);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
-        connect(dialog, &QDialog::finished, this, [this, dismiss = wanted.dismiss] {
-            sheet_.reset();
-            change(dismiss);
-        });
-        sheet_ = OpenSheet{wanted.kind, wanted.identity, dialog};
-        dialog->open();
-        return;
-    }
+    sheet_.show(
+        {
+            {QStringLiteral("rehearsal"), flag(state_.rehearsal),
+             [this] { change([](RafflePanelState& s) { s.rehearsal = false; }); }},
+            {QStringLiteral("enlargedCanvas"), flag(state_.fullscreenCanvas),
+             [this] {
+                 change([](RafflePanelState& s) {
+                     s.fullscreenCanvas = false;
+                     s.draftStyle = std::nullopt;
+                 });
+             }},
+            {QStringLiteral("ticketGenerator"), flag(state_.generating),
+             [this] { change([](RafflePanelState& s) { s.generating = false; }); }},
+            {QStringLiteral("prizeForm"), state_.editing ? idText(state_.editing->id) : QString(),
+             [this] { change([](RafflePanelState& s) { s.editing = std::nullopt; }); }},
+            {QStringLiteral("presetSelection"), flag(state_.preset),
+             [this] { change([](RafflePanelState& s) { s.preset = false; }); }},
+            {QStringLiteral("roundSelection"), state_.adjusting ? idText(state_.adjusting->id) : QString(),
+             [this] { change([](RafflePanelState& s) { s.adjusting = std::nullopt; }); }},
+        },
+        [this](const QString& kind) { return makeSheet(kind); });
     // The alert waits for the sheets too; it runs after this refresh, not inside it.
-    if (state_.undo) QMetaObject::invokeMethod(this, &RafflePanel::askRevoke, Qt::QueuedConnection);
+    if (!sheet_.dialog() && state_.undo) QMetaObject::invokeMethod(this, &RafflePanel::askRevoke, Qt::QueuedConnection);
 }
 
 QDialog* RafflePanel::makeSheet(const QString& kind) {
@@ -160,7 +136,7 @@ void RafflePanel::adjustRound(const DrawRound& round, const QSet<QString>& chose
 }
 
 void RafflePanel::askRevoke() {
-    if (!state_.undo || sheet_) return;
+    if (!state_.undo || sheet_.dialog()) return;
     state_.undo = false;
     Dialogs* dialogs = desk_.dialogs();
     if (!dialogs) return;

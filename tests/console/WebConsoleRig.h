@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Console.h"
+#include "console/ConsoleLookups.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
 #include "controller/FakeGuestOutput.h"
@@ -11,9 +11,6 @@
 #include "web/PageServer.h"
 #include "web/WebPagePool.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QMenu>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -24,7 +21,7 @@
 // The real console over a controller whose web pages are the real pool, on
 // the manual clock, its pages served on loopback; the mirror and the phone
 // are fakes that record what they were asked. Shown offscreen.
-struct WebConsoleRig {
+struct WebConsoleRig : ConsoleLookups {
     QWebEngineProfile profile;  // off the record
     ManualClock clock;
     MemoryPreferences defaults;
@@ -34,7 +31,6 @@ struct WebConsoleRig {
     FakeWebFeed* feed = nullptr;
     FakePhoneRemote* remote = nullptr;
     std::unique_ptr<Desk> desk;
-    std::unique_ptr<Console> console;
 
     WebConsoleRig() {
         // Scripts open windows without a click, so tests can drive pop-ups.
@@ -94,28 +90,5 @@ struct WebConsoleRig {
         return QTest::qWaitFor(
             [&] { return pool->guest(clip.id) && pool->guest(clip.id) != before && pool->ready(pool->guest(clip.id)); },
             15000);
-    }
-
-    // The console redraws once at the end of the turn.
-    void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    }
-    template <typename W = QWidget>
-    W* find(const QString& name) {
-        W* found = console->findChild<W*>(name);
-        if (!found) qWarning("no widget %s", qPrintable(name));
-        return found;
-    }
-    bool shown(const QString& name) {
-        QWidget* widget = find(name);
-        return widget && widget->isVisibleTo(console.get());
-    }
-    QString text(const QString& name) {
-        auto* button = find<QAbstractButton>(name);
-        return button ? button->text() : QString();
-    }
-    QAction* action(const QString& menu, const QString& name) {
-        auto* holder = find<QMenu>(menu);
-        return holder ? holder->findChild<QAction*>(name) : nullptr;
     }
 };

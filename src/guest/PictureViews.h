@@ -10,9 +10,7 @@ class QWidget;
 class RaffleScreen;
 struct RaffleShow;
 
-// The places in the guest picture whose views other subsystems bring. Each
-// stand-in draws what already exists and keeps its place; the subsystem
-// replaces the function's body with its own view.
+// The views the guest picture makes for a live raffle and a live web page.
 
 // The guest raffle screen, plain and not editable, timed on the controller's clock.
 RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* parent);

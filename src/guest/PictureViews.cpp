@@ -1,4 +1,4 @@
-#include "guest/PictureStandIns.h"
+#include "guest/PictureViews.h"
 
 #include "controller/Desk.h"
 #include "controller/RaffleShow.h"
