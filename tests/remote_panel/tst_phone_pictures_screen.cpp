@@ -1,31 +1,13 @@
-#include "console/ConsoleWindow.h"
-#include "controller/Desk.h"
-#include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
-#include "controller/SelectedProject.h"
-#include "guest/ProjectionWindow.h"
+#include "PictureDesk.h"
 #include "guest/Screenshot.h"
-#include "platform/Preferences.h"
-#include "platform/X11Displays.h"
 #include "relay/HeadlessBrowser.h"
-#include "relay/RelayProcess.h"
-#include "remote/ScriptedPhone.h"
 #include "slides/ScriptedFrames.h"
 #include "slides/SlidePlayback.h"
-#include "web/PageServer.h"
-#include "web/SnapshotMirror.h"
-#include "web/WebPagePool.h"
 #include "web/WebTestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QTimer>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -34,7 +16,7 @@ const QRect guestArea(1280, 0, 1920, 1080);  // where the session's GUEST monito
 
 // A counter in the middle of the page; every tap counts and turns the page blue, so the next
 // picture differs from the last.
-const QByteArray counterPage = R"(<html><body style="margin:0;background:#00c000">
+const QByteArray counterPage = R"(<html><body style="margin:0;height:3000px;background:#00c000">
 <button id="b" style="position:fixed;left:25%;top:25%;width:50%;height:50%;font-size:60px"
  onclick="this.textContent=Number(this.textContent)+1;document.body.style.background='#0000ff'">0</button>
 </body></html>)";
@@ -48,95 +30,6 @@ QImage decoded(const QJsonObject& picture) {
     return QImage::fromData(QByteArray::fromBase64(picture.value("body").toString().toLatin1()), "JPEG");
 }
 
-// The scripted phone as a picture-taking page would act: it pings every second with `vision` and the
-// id of the picture it last took as shown, and opens the desk's frames as they come.
-class PicturePhone {
-  public:
-    PicturePhone(const QUrl& relay, const PhoneRemote& remote) : phone_(relay, remote) {
-        pinger_.setInterval(1000);
-        QObject::connect(&pinger_, &QTimer::timeout, [this] { ping(); });
-    }
-
-    bool join() {
-        if (!phone_.waitLinked() || !QTest::qWaitFor([&] { return !stamp().isEmpty(); }, 8000)) return false;
-        ping();
-        pinger_.start();
-        return QTest::qWaitFor([&] { return state().value("type") == "state"; }, 8000);
-    }
-
-    const QList<QJsonObject>& messages() {
-        for (; read_ < phone_.peer->frames.size(); ++read_) {
-            const auto box = RemoteEnvelope::unframe(phone_.peer->frames.at(read_));
-            if (!box) continue;
-            const auto plain = RemoteEnvelope::open(
-                phone_.key, RemoteEnvelope::authenticatedData(RemoteEnvelope::deskLabel, phone_.tag), *box);
-            if (plain) opened_ << QJsonDocument::fromJson(*plain).object();
-        }
-        return opened_;
-    }
-    QString stamp() {
-        for (auto it = messages().crbegin(); it != messages().crend(); ++it)
-            if (it->contains("stamp")) return it->value("stamp").toString();
-        return {};
-    }
-    QJsonObject state() {
-        for (auto it = messages().crbegin(); it != messages().crend(); ++it)
-            if (it->value("type") == "state") return *it;
-        return {};
-    }
-    QJsonObject visual() { return state().value("visual").toObject(); }
-
-    void ping() { send("ping", {{"vision", true}, {"seen", seen}}); }
-    qint64 send(const QString& action, const QJsonObject& fields = {}) {
-        QJsonObject request = ScriptedPhone::request(++seq_, stamp(), action);
-        for (auto it = fields.begin(); it != fields.end(); ++it) request.insert(it.key(), it.value());
-        phone_.peer->send(phone_.seal(request));
-        return seq_;
-    }
-    // Sends a command and waits for the state message that answers it.
-    QJsonObject answer(const QString& action, const QJsonObject& fields = {}) {
-        const qint64 seq = send(action, fields);
-        QJsonObject answered;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const QJsonObject& message : messages())
-                    if (message.value("type") == "state" && message.value("ack").toInteger() == seq) answered = message;
-                return !answered.isEmpty();
-            },
-            8000);
-        return answered;
-    }
-    // The next picture, after the `after`th message, of the scope the newest state shows; taken as
-    // shown, which the next ping reports.
-    QJsonObject picture(qsizetype after) {
-        QJsonObject found;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QList<QJsonObject>& all = messages();
-                for (qsizetype i = after; i < all.size(); ++i)
-                    if (all[i].value("type") == "picture" && all[i].value("scope") == visual().value("scope"))
-                        found = all[i];
-                return !found.isEmpty();
-            },
-            10000);
-        if (!found.isEmpty()) {
-            seen = found.value("id").toString();
-            ping();
-        }
-        return found;
-    }
-    qsizetype count() { return messages().size(); }
-
-    QString seen;
-
-  private:
-    ScriptedPhone phone_;
-    QTimer pinger_;
-    QList<QJsonObject> opened_;
-    qsizetype read_ = 0;
-    qint64 seq_ = 0;
-};
-
 }  // namespace
 
 // The phone's pictures in the two-monitor session with the real relay, the real page pool and the
@@ -146,15 +39,9 @@ class PicturePhone {
 class PhonePicturesScreenTest : public QObject {
     Q_OBJECT
 
-    QVariant pageValue(const QString& script) {
-        auto result = std::make_shared<std::optional<QVariant>>();
-        WebPagePool::view(desk->webPages.pageFor(counter.id))
-            ->page()
-            ->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-        (void)QTest::qWaitFor([&] { return result->has_value(); }, 5000);
-        return result->value_or(QVariant());
+    QString counted() {
+        return rig->pageValue(counter, QStringLiteral("document.getElementById('b').textContent")).toString();
     }
-    QString counted() { return pageValue(QStringLiteral("document.getElementById('b').textContent")).toString(); }
     bool guestShows(QColor colour) {
         const QPoint inside = guestArea.topLeft() + QPoint(guestArea.width() / 10, guestArea.height() / 10);
         const bool shown =
@@ -163,69 +50,30 @@ class PhonePicturesScreenTest : public QObject {
         if (!shown) qWarning() << "guest shows" << screenshot(QRect(inside, QSize(1, 1))).pixelColor(0, 0);
         return shown;
     }
-    bool pair() {
-        remote->start();
-        return QTest::qWaitFor([&] { return !remote->qr().isNull(); }, 8000);
-    }
-
   private slots:
     void initTestCase() {
-        relay = std::make_unique<RelayProcess>();
-        QVERIFY2(relay->port() != 0, qPrintable(relay->log()));
-        server.serve("/counter", counterPage);
-        auto pages = std::make_unique<WebPagePool>(profile, clock);
-        WebPagePool* pool = pages.get();
-        desk = std::make_unique<Desk>(DeskPlatform{
-            .defaults = defaults,
-            .clock = clock,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
-            .sound = std::make_unique<FakeSoundOutputs>(),
-            .webPages = std::move(pages),
-            .webFeed = std::make_unique<SnapshotMirror>(clock),
-            .slides = std::make_unique<FakeSlideDecks>(clock),
-            .displays = std::make_unique<X11Displays>(),
-            .dialogs = {},
-            .makeRemote =
-                [this](Desk& model) {
-                    auto made = std::make_unique<PhoneRemote>(model, clock, defaults,
-                                                              QStringLiteral("http://%1").arg(relay->origin()));
-                    remote = made.get();
-                    return made;
-                },
-            .makeOutput = [](Desk& model) { return std::make_unique<ProjectionWindow>(model); },
-        });
-        pool->followViewport(*desk);
-        desk->phoneRemote();
-        QVERIFY(remote);
-        window = std::make_unique<ConsoleWindow>(*desk, remote);
-        window->move(0, 0);
-        window->resize(1160, 790);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QList<ProjectorDisplay> displays = desk->projectorTargets.get();
-        const auto guest = std::find_if(displays.begin(), displays.end(),
-                                        [](const ProjectorDisplay& d) { return d.identity == QLatin1String("GUEST"); });
-        QVERIFY(guest != displays.end());
-        desk->startProjection(*guest);
-        QVERIFY(QTest::qWaitFor([&] { return desk->output && !desk->preparingScreen; }, 10000));
-        counter = addToSelectedProject(*desk, Clip{.url = server.url("/counter"), .section = Shelf::web});
+        rig = std::make_unique<PictureDesk>();
+        QVERIFY2(rig->relay.port() != 0, qPrintable(rig->relay.log()));
+        rig->server.serve("/counter", counterPage);
+        rig->server.serve("/other", "<html><body style='background:#c8a000'></body></html>");
+        QVERIFY(QTest::qWaitForWindowExposed(rig->window.get()));
+        QVERIFY(rig->project());
+        desk = rig->desk.get();
+        remote = rig->remote;
+        counter = addToSelectedProject(*desk, Clip{.url = rig->server.url("/counter"), .section = Shelf::web});
     }
-    void cleanupTestCase() {
-        window.reset();
-        desk.reset();
-    }
+    void cleanupTestCase() { rig.reset(); }
 
     // A button on a slide's picture, tapped where the phone saw it, turns the page.
     void slideButtonOnThePicture() {
-        QVERIFY(pair());
-        PicturePhone phone(relay->socketUrl(), *remote);
+        QVERIFY(rig->pair());
+        PicturePhone phone(rig->relay.socketUrl(), *remote);
         QVERIFY(phone.join());
         const QList<SlidePlan> plans{
             SlidePlan{.base = 0, .buttons = {SlideButton{.id = "jump", .box = QRectF(0.5, 0.25, 0.25, 0.25), .page = 2}}},
             SlidePlan{.base = 1}, SlidePlan{.base = 2}};
         desk->interaction =
-            std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(plans, clock), ScriptedFrames::frameOf(0), clock);
+            std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(plans, rig->clock), ScriptedFrames::frameOf(0), rig->clock);
 
         const QJsonObject picture = phone.picture(phone.count());
         QVERIFY(!picture.isEmpty());
@@ -250,15 +98,15 @@ class PhonePicturesScreenTest : public QObject {
     // The phone previews the web clip (the computer's web check opens on it), taps its button on the
     // picture and confirms the take: the page reaches GUEST.
     void webPreviewTapAndTake() {
-        QVERIFY(pair());
-        PicturePhone phone(relay->socketUrl(), *remote);
+        QVERIFY(rig->pair());
+        PicturePhone phone(rig->relay.socketUrl(), *remote);
         QVERIFY(phone.join());
         QJsonObject state = phone.answer("list", {{"id", "web"}, {"n", 0}});
         const QJsonArray rows = state.value("list").toObject().value("rows").toArray();
         QCOMPARE(rows.size(), 1);
         state = phone.answer("queue", {{"id", rows[0].toObject().value("id")}});
         QVERIFY2(!state.contains("error"), qPrintable(state.value("error").toString()));
-        QVERIFY(QTest::qWaitFor([&] { return window->findChild<QWidget*>("webCheck"); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return rig->window->findChild<QWidget*>("webCheck"); }, 8000));
         QVERIFY(remote->preview());
 
         const QJsonObject first = phone.picture(phone.count());
@@ -294,14 +142,14 @@ class PhonePicturesScreenTest : public QObject {
         QVERIFY2(!state.contains("error"), qPrintable(state.value("error").toString()));
         QVERIFY(QTest::qWaitFor([&] { return desk->liveID.get() == counter.id && desk->webAllowed; }, 20000));
         QVERIFY(guestShows(blue));
-        QVERIFY(QTest::qWaitFor([&] { return !window->findChild<QWidget*>("webCheck"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig->window->findChild<QWidget*>("webCheck"); }, 5000));
         remote->stop();
     }
 
     // The real page shows the live page's picture and forwards a tap on it.
     void realPageShowsAndTaps() {
         QVERIFY(desk->liveID.get() == counter.id);
-        QVERIFY(pair());
+        QVERIFY(rig->pair());
         HeadlessBrowser browser;
         QVERIFY2(browser.started(), qPrintable(browser.startError()));
         browser.emulatePhone(390, 844);
@@ -338,21 +186,39 @@ class PhonePicturesScreenTest : public QObject {
         const QString before = counted();
         QVERIFY(browser.tap(QStringLiteral("#pictureImage")));
         QVERIFY(QTest::qWaitFor([&] { return counted() == QString::number(before.toInt() + 1); }, 8000));
+        const auto delivered = [&] {
+            return QTest::qWaitFor(
+                [&] { return browser.evaluate(QStringLiteral("feedback.textContent")).toString() == QStringLiteral("已送达"); },
+                5000);
+        };
+        QVERIFY(delivered());
+
+        // "下滑" on the next picture scrolls the page.
+        const QString tapped = browser.evaluate(QStringLiteral("orvanePictures.shown.id")).toString();
         QVERIFY(QTest::qWaitFor(
-            [&] { return browser.evaluate(QStringLiteral("feedback.textContent")).toString() == QStringLiteral("已送达"); },
-            5000));
+            [&] { return browser.evaluate(QStringLiteral("orvanePictures.shown.id")).toString() != tapped; }, 8000));
+        QVERIFY(browser.tap(QStringLiteral("#pictureScroll button[data-step='1']")));
+        QVERIFY(QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000));
+        QVERIFY(delivered());
+
+        // The operator's own web check of another page takes the page from the phone: its picture goes
+        // at once, and comes back once the check is closed.
+        const Clip other = addToSelectedProject(*desk, Clip{.url = rig->server.url("/other"), .section = Shelf::web});
+        desk->inspection = Target{.project = desk->project().id, .clip = other};
+        QVERIFY(QTest::qWaitFor([&] { return browser.evaluate(QStringLiteral("picture.hidden")) == QJsonValue(true); },
+                                5000));
+        QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null")), QJsonValue(true));
+        desk->inspection = std::nullopt;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return browser.evaluate(QStringLiteral("!!orvanePictures.shown && !picture.hidden")) == QJsonValue(true); },
+            10000));
         remote->stop();
     }
 
   private:
-    QWebEngineProfile profile;
-    SystemClock clock;
-    MemoryPreferences defaults;
-    PageServer server;
-    std::unique_ptr<RelayProcess> relay;
-    std::unique_ptr<Desk> desk;
-    PhoneRemote* remote = nullptr;  // the controller owns it
-    std::unique_ptr<ConsoleWindow> window;
+    std::unique_ptr<PictureDesk> rig;
+    Desk* desk = nullptr;
+    PhoneRemote* remote = nullptr;
     Clip counter;
 };
 
