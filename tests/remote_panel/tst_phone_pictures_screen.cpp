@@ -201,6 +201,19 @@ class PhonePicturesScreenTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000));
         QVERIFY(delivered());
 
+        // A visible password field holds the pictures back: the caption says why, no picture shows.
+        rig->pageValue(counter, QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<input id=\"pw\""
+                                               " type=\"password\" style=\"position:fixed;left:0;top:0\">'); true"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return browser.evaluate(QStringLiteral("pictureLabel.textContent")).toString() == QStringLiteral("私密或受限页面"); },
+            8000));
+        QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null && pictureImage.hidden")), QJsonValue(true));
+        QVERIFY(remote->seen.isEmpty() || !remote->shots.contains(remote->seen));
+        rig->pageValue(counter, QStringLiteral("document.getElementById('pw').remove(); true"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return browser.evaluate(QStringLiteral("!!orvanePictures.shown && pictureLabel.textContent")).toString() == QStringLiteral("在播 · 网页"); },
+            10000));
+
         // The operator's own web check of another page takes the page from the phone: its picture goes
         // at once, and comes back once the check is closed.
         const Clip other = addToSelectedProject(*desk, Clip{.url = rig->server.url("/other"), .section = Shelf::web});

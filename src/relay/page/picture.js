@@ -80,8 +80,10 @@ export class PictureView {
     this.channel.ping();
   }
 
+  // The page shows no picture now, and says so in its next ping.
   hide() {
     this.shown = null;
+    this.channel.seen = "";
     ++this.decoding;
     const image = byId("pictureImage");
     image.hidden = true;
