@@ -146,9 +146,12 @@ class PhonePicturesScreenTest : public QObject {
         remote->stop();
     }
 
-    // The real page shows the live page's picture and forwards a tap on it.
-    void realPageShowsAndTaps() {
-        QVERIFY(desk->liveID.get() == counter.id);
+    // The real page shows the live page's picture, forwards a tap and a scroll on it, shows why it
+    // has none, and takes a previewed page from its picture.
+    void realPageShowsTapsAndTakes() {
+        if (desk->liveID.get() != counter.id) desk->play(counter, desk->project().id, PlayOptions{.approved = true});
+        QVERIFY(QTest::qWaitFor([&] { return desk->liveID.get() == counter.id && desk->webAllowed && !desk->taking; },
+                                20000));
         QVERIFY(rig->pair());
         HeadlessBrowser browser;
         QVERIFY2(browser.started(), qPrintable(browser.startError()));
@@ -164,7 +167,7 @@ class PhonePicturesScreenTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return remote->seen == browser.evaluate("orvanePictures.shown.id").toString(); },
                                 5000));
 
-        // The screenshot: the picture's corner is the page's blue, its middle the button.
+        // The screenshot: the picture's corner is the page's background, its middle the button.
         const QJsonObject box =
             browser.evaluate(QStringLiteral("(() => { pictureImage.scrollIntoView({block: 'center'});"
                                             " const r = pictureImage.getBoundingClientRect();"
@@ -178,10 +181,14 @@ class PhonePicturesScreenTest : public QObject {
             return shot.pixelColor(int((box.value("x").toDouble() + fx * box.value("w").toDouble()) * scale),
                                    int((box.value("y").toDouble() + fy * box.value("h").toDouble()) * scale));
         };
-        QVERIFY2(near(at(0.1, 0.1), blue, 32), qPrintable(at(0.1, 0.1).name()));
-        QVERIFY2(!near(at(0.5, 0.5), blue, 32), qPrintable(at(0.5, 0.5).name()));
-        QFile file(QDir::current().filePath(QStringLiteral("phone-picture.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(browser.screenshot()) > 0);
+        const QColor background = counted() == QStringLiteral("0") ? green : blue;  // blue once tapped
+        QVERIFY2(near(at(0.1, 0.1), background, 32), qPrintable(at(0.1, 0.1).name()));
+        QVERIFY2(!near(at(0.5, 0.5), background, 32), qPrintable(at(0.5, 0.5).name()));
+        const auto keep = [&](const QString& name) {
+            QFile file(QDir::current().filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(browser.screenshot()) > 0);
+        };
+        keep(QStringLiteral("phone-picture.png"));
 
         const QString before = counted();
         QVERIFY(browser.tap(QStringLiteral("#pictureImage")));
@@ -197,8 +204,19 @@ class PhonePicturesScreenTest : public QObject {
         const QString tapped = browser.evaluate(QStringLiteral("orvanePictures.shown.id")).toString();
         QVERIFY(QTest::qWaitFor(
             [&] { return browser.evaluate(QStringLiteral("orvanePictures.shown.id")).toString() != tapped; }, 8000));
-        QVERIFY(browser.tap(QStringLiteral("#pictureScroll button[data-step='1']")));
-        QVERIFY(QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000));
+        // A picture that the desk made before it scrolled arrives while the answer is awaited: the
+        // desk forgot it with the scroll, so the page must not take it.
+        const QString stale(32, QLatin1Char('f'));
+        QCOMPARE(browser.evaluate(
+                     QStringLiteral("(() => { const before = orvanePictures.received;"
+                                    " document.querySelector(\"#pictureScroll button[data-step='1']\").click();"
+                                    " const made = Object.assign({type: 'picture'}, before, {id: '%1'});"
+                                    " orvaneChannel.dispatchEvent(new CustomEvent('message', {detail: made}));"
+                                    " return orvanePictures.received === before; })()")
+                         .arg(stale)),
+                 QJsonValue(true));
+        QVERIFY2(QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000),
+                 qPrintable(browser.evaluate(QStringLiteral("feedback.textContent")).toString()));
         QVERIFY(delivered());
 
         // A visible password field holds the pictures back: the caption says why, no picture shows.
@@ -225,6 +243,27 @@ class PhonePicturesScreenTest : public QObject {
         QVERIFY(QTest::qWaitFor(
             [&] { return browser.evaluate(QStringLiteral("!!orvanePictures.shown && !picture.hidden")) == QJsonValue(true); },
             10000));
+
+        // The other page chosen from the list opens as a preview; "切出" on its card, once its
+        // picture shows, puts it on GUEST.
+        QTest::qWait(600);  // past the page's double-tap guard
+        QVERIFY(browser.tap(QStringLiteral("#categories button[data-category='web']")));
+        const QString row = QStringLiteral("#rows button[data-fields*='%1']")
+                                .arg(other.id.toString(QUuid::WithoutBraces).toUpper());
+        QVERIFY(QTest::qWaitFor([&] { return browser.tap(row); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return remote->preview().has_value(); }, 8000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return browser.evaluate(QStringLiteral("stageName.textContent.startsWith('核对后切出 · ') && !take.disabled &&"
+                                                       " !!orvanePictures.shown && pictureLabel.textContent === '预览 · 网页'")) ==
+                       QJsonValue(true);
+            },
+            10000));
+        keep(QStringLiteral("phone-picture-take.png"));
+        QVERIFY(browser.tap(QStringLiteral("#take")));
+        QVERIFY(QTest::qWaitFor([&] { return desk->liveID.get() == other.id && desk->webAllowed; }, 20000));
+        QVERIFY(delivered());
+        QVERIFY(guestShows(QColor(0xc8, 0xa0, 0x00)));
         remote->stop();
     }
 

@@ -29,6 +29,7 @@ export class PictureView {
     this.shown = null;     // the picture on screen: { scope, id }
     this.decoding = 0;     // bumped for every picture, so a slow decode cannot replace a newer one
     this.webTake = false;  // the stage card's button is the web take
+    this.acting = null;    // the sequence number of a web tap or scroll not yet answered
     channel.vision = true;
     byId("pictureImage").addEventListener("click", (event) => this.tapped(event));
     for (const button of byId("pictureScroll").querySelectorAll("button"))
@@ -40,6 +41,9 @@ export class PictureView {
     const { scope, id, body } = message;
     if (typeof scope !== "string" || !scope || typeof id !== "string" || !pictureId.test(id)) return;
     if (typeof body !== "string" || !body || body.length % 4 !== 0 || !base64.test(body)) return;
+    // Made before the desk carried out the tap or scroll, which forgot every picture: acting on it
+    // would only be refused. The desk's answer comes before the pictures made after it.
+    if (this.acting !== null && this.commands.pending && this.commands.pending.seq === this.acting) return;
     this.received = { scope, id, body };
     if (scope === this.visual.scope) this.display(this.received);
   }
@@ -112,8 +116,11 @@ export class PictureView {
     this.act("webScroll", { id: this.shown.id, x: 0.5, y: 0.5, n: step }, byId("pictureImage"));
   }
 
-  // The desk forgets a web picture once it is acted on: it is dimmed until the next one comes.
+  // The desk forgets every web picture once one is acted on: the picture is dimmed until the next
+  // one comes.
   act(action, fields, source) {
-    if (this.commands.send(action, fields, source) && action !== "slideTap") source.classList.add("spent");
+    if (!this.commands.send(action, fields, source) || action === "slideTap") return;
+    this.acting = this.channel.seq;
+    source.classList.add("spent");
   }
 }
