@@ -15,11 +15,6 @@
 // Usage: bench_remote [runs, 50]; with BENCH_TRACE set it prints every answer and the remote's status.
 // The phone sends at most one frame per 60 ms: the relay drops phone frames beyond 20 a second.
 #include "BenchFigures.h"
-#include "remote_panel/PictureDesk.h"
-#include "remote/RemotePage.h"
-#include "slides/ScriptedFrames.h"
-#include "slides/SlidePlayback.h"
-#include "web/WebEngineStart.h"
 #include "guest/GuestRig.h"
 #include "guest/PaintSpy.h"
 #include "relay/HeadlessBrowser.h"
@@ -27,6 +22,11 @@
 #include "relay/RelayProcess.h"
 #include "remote/PhoneRemote.h"
 #include "remote/RemoteEnvelope.h"
+#include "remote/RemotePage.h"
+#include "remote_panel/PictureDesk.h"
+#include "slides/ScriptedFrames.h"
+#include "slides/SlidePlayback.h"
+#include "web/WebEngineStart.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -340,7 +340,6 @@ int deskMain(int runs) {
     remote.stop();
     return 0;
 }
-
 
 // --- The phone's pictures --------------------------------------------------------------------
 

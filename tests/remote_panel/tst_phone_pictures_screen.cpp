@@ -44,9 +44,8 @@ class PhonePicturesScreenTest : public QObject {
     }
     bool guestShows(QColor colour) {
         const QPoint inside = guestArea.topLeft() + QPoint(guestArea.width() / 10, guestArea.height() / 10);
-        const bool shown =
-            QTest::qWaitFor([&] { return near(screenshot(QRect(inside, QSize(1, 1))).pixelColor(0, 0), colour, 16); },
-                            15000);
+        const bool shown = QTest::qWaitFor(
+            [&] { return near(screenshot(QRect(inside, QSize(1, 1))).pixelColor(0, 0), colour, 16); }, 15000);
         if (!shown) qWarning() << "guest shows" << screenshot(QRect(inside, QSize(1, 1))).pixelColor(0, 0);
         return shown;
     }
@@ -70,10 +69,11 @@ class PhonePicturesScreenTest : public QObject {
         PicturePhone phone(rig->relay.socketUrl(), *remote);
         QVERIFY(phone.join());
         const QList<SlidePlan> plans{
-            SlidePlan{.base = 0, .buttons = {SlideButton{.id = "jump", .box = QRectF(0.5, 0.25, 0.25, 0.25), .page = 2}}},
+            SlidePlan{.base = 0,
+                      .buttons = {SlideButton{.id = "jump", .box = QRectF(0.5, 0.25, 0.25, 0.25), .page = 2}}},
             SlidePlan{.base = 1}, SlidePlan{.base = 2}};
-        desk->interaction =
-            std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(plans, rig->clock), ScriptedFrames::frameOf(0), rig->clock);
+        desk->interaction = std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(plans, rig->clock),
+                                                            ScriptedFrames::frameOf(0), rig->clock);
 
         const QJsonObject picture = phone.picture(phone.count());
         QVERIFY(!picture.isEmpty());
@@ -163,16 +163,17 @@ class PhonePicturesScreenTest : public QObject {
                                                        " pictureImage.naturalWidth === 1200")) == QJsonValue(true);
             },
             15000));
-        QCOMPARE(browser.evaluate(QStringLiteral("pictureLabel.textContent")).toString(), QStringLiteral("在播 · 网页"));
+        QCOMPARE(browser.evaluate(QStringLiteral("pictureLabel.textContent")).toString(),
+                 QStringLiteral("在播 · 网页"));
         QVERIFY(QTest::qWaitFor([&] { return remote->seen == browser.evaluate("orvanePictures.shown.id").toString(); },
                                 5000));
 
         // The screenshot: the picture's corner is the page's background, its middle the button.
-        const QJsonObject box =
-            browser.evaluate(QStringLiteral("(() => { pictureImage.scrollIntoView({block: 'center'});"
-                                            " const r = pictureImage.getBoundingClientRect();"
-                                            " return {x: r.x, y: r.y, w: r.width, h: r.height}; })()"))
-                .toObject();
+        const QJsonObject box = browser
+                                    .evaluate(QStringLiteral("(() => { pictureImage.scrollIntoView({block: 'center'});"
+                                                             " const r = pictureImage.getBoundingClientRect();"
+                                                             " return {x: r.x, y: r.y, w: r.width, h: r.height}; })()"))
+                                    .toObject();
         QVERIFY(box.value("w").toDouble() > 100);
         const QImage shot = QImage::fromData(browser.screenshot(), "PNG");
         QVERIFY(!shot.isNull());
@@ -195,7 +196,10 @@ class PhonePicturesScreenTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return counted() == QString::number(before.toInt() + 1); }, 8000));
         const auto delivered = [&] {
             return QTest::qWaitFor(
-                [&] { return browser.evaluate(QStringLiteral("feedback.textContent")).toString() == QStringLiteral("已送达"); },
+                [&] {
+                    return browser.evaluate(QStringLiteral("feedback.textContent")).toString() ==
+                           QStringLiteral("已送达");
+                },
                 5000);
         };
         QVERIFY(delivered());
@@ -207,29 +211,37 @@ class PhonePicturesScreenTest : public QObject {
         // A picture that the desk made before it scrolled arrives while the answer is awaited: the
         // desk forgot it with the scroll, so the page must not take it.
         const QString stale(32, QLatin1Char('f'));
-        QCOMPARE(browser.evaluate(
-                     QStringLiteral("(() => { const before = orvanePictures.received;"
-                                    " document.querySelector(\"#pictureScroll button[data-step='1']\").click();"
-                                    " const made = Object.assign({type: 'picture'}, before, {id: '%1'});"
-                                    " orvaneChannel.dispatchEvent(new CustomEvent('message', {detail: made}));"
-                                    " return orvanePictures.received === before; })()")
-                         .arg(stale)),
-                 QJsonValue(true));
-        QVERIFY2(QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000),
-                 qPrintable(browser.evaluate(QStringLiteral("feedback.textContent")).toString()));
+        QCOMPARE(
+            browser.evaluate(QStringLiteral("(() => { const before = orvanePictures.received;"
+                                            " document.querySelector(\"#pictureScroll button[data-step='1']\").click();"
+                                            " const made = Object.assign({type: 'picture'}, before, {id: '%1'});"
+                                            " orvaneChannel.dispatchEvent(new CustomEvent('message', {detail: made}));"
+                                            " return orvanePictures.received === before; })()")
+                                 .arg(stale)),
+            QJsonValue(true));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return rig->pageValue(counter, QStringLiteral("scrollY")).toDouble() > 0; }, 8000),
+            qPrintable(browser.evaluate(QStringLiteral("feedback.textContent")).toString()));
         QVERIFY(delivered());
 
         // A visible password field holds the pictures back: the caption says why, no picture shows.
         rig->pageValue(counter, QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<input id=\"pw\""
                                                " type=\"password\" style=\"position:fixed;left:0;top:0\">'); true"));
         QVERIFY(QTest::qWaitFor(
-            [&] { return browser.evaluate(QStringLiteral("pictureLabel.textContent")).toString() == QStringLiteral("私密或受限页面"); },
+            [&] {
+                return browser.evaluate(QStringLiteral("pictureLabel.textContent")).toString() ==
+                       QStringLiteral("私密或受限页面");
+            },
             8000));
-        QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null && pictureImage.hidden")), QJsonValue(true));
+        QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null && pictureImage.hidden")),
+                 QJsonValue(true));
         QVERIFY(remote->seen.isEmpty() || !remote->shots.contains(remote->seen));
         rig->pageValue(counter, QStringLiteral("document.getElementById('pw').remove(); true"));
         QVERIFY(QTest::qWaitFor(
-            [&] { return browser.evaluate(QStringLiteral("!!orvanePictures.shown && pictureLabel.textContent")).toString() == QStringLiteral("在播 · 网页"); },
+            [&] {
+                return browser.evaluate(QStringLiteral("!!orvanePictures.shown && pictureLabel.textContent"))
+                           .toString() == QStringLiteral("在播 · 网页");
+            },
             10000));
 
         // The operator's own web check of another page takes the page from the phone: its picture goes
@@ -241,21 +253,25 @@ class PhonePicturesScreenTest : public QObject {
         QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null")), QJsonValue(true));
         desk->inspection = std::nullopt;
         QVERIFY(QTest::qWaitFor(
-            [&] { return browser.evaluate(QStringLiteral("!!orvanePictures.shown && !picture.hidden")) == QJsonValue(true); },
+            [&] {
+                return browser.evaluate(QStringLiteral("!!orvanePictures.shown && !picture.hidden")) ==
+                       QJsonValue(true);
+            },
             10000));
 
         // The other page chosen from the list opens as a preview; "切出" on its card, once its
         // picture shows, puts it on GUEST.
         QTest::qWait(600);  // past the page's double-tap guard
         QVERIFY(browser.tap(QStringLiteral("#categories button[data-category='web']")));
-        const QString row = QStringLiteral("#rows button[data-fields*='%1']")
-                                .arg(other.id.toString(QUuid::WithoutBraces).toUpper());
+        const QString row =
+            QStringLiteral("#rows button[data-fields*='%1']").arg(other.id.toString(QUuid::WithoutBraces).toUpper());
         QVERIFY(QTest::qWaitFor([&] { return browser.tap(row); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return remote->preview().has_value(); }, 8000));
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return browser.evaluate(QStringLiteral("stageName.textContent.startsWith('核对后切出 · ') && !take.disabled &&"
-                                                       " !!orvanePictures.shown && pictureLabel.textContent === '预览 · 网页'")) ==
+                return browser.evaluate(
+                           QStringLiteral("stageName.textContent.startsWith('核对后切出 · ') && !take.disabled &&"
+                                          " !!orvanePictures.shown && pictureLabel.textContent === '预览 · 网页'")) ==
                        QJsonValue(true);
             },
             10000));
