@@ -4,7 +4,9 @@
 // The desk sends a picture ("picture": scope, id, JPEG body) after the state message that asked for it,
 // and keeps every picture it sent for a few seconds so that an action on one can be checked against
 // the very page it showed. The page therefore shows a picture only while its scope is the scope of the
-// newest state's "visual" object; a picture of any other scope is hidden, never shown as current. Once
+// newest state's "visual" object; a picture of any other scope is hidden, never shown as current. The
+// desk sends a state with a picture's scope before the picture, and forgets every picture when the
+// scope changes, so a picture is taken only for the scope shown then and dropped with it. Once
 // a picture is decoded and on screen its id goes to the desk as `seen` in a ping at once: the desk
 // makes the next one only after that (or after a wait), and a web take is checked against it.
 //
@@ -18,14 +20,14 @@ const text = (value) => (typeof value === "string" ? value : "");
 const pictureId = /^[0-9a-f]{32}$/;
 const base64 = /^[A-Za-z0-9+/]*={0,2}$/;
 
-export const webTakePrefix = "核对后切出 · ";
+const webTakePrefix = "核对后切出 · ";
 
 export class PictureView {
   constructor(channel, commands) {
     this.channel = channel;
     this.commands = commands;
     this.visual = { kind: "", scope: "", label: "" };
-    this.received = null;  // the newest picture from the desk: { scope, id, body }
+    this.received = null;  // the newest picture of the scope shown: { scope, id, body }
     this.shown = null;     // the picture on screen: { scope, id }
     this.decoding = 0;     // bumped for every picture, so a slow decode cannot replace a newer one
     this.webTake = false;  // the stage card's button is the web take
@@ -44,21 +46,26 @@ export class PictureView {
     // Made before the desk carried out the tap or scroll, which forgot every picture: acting on it
     // would only be refused. The desk's answer comes before the pictures made after it.
     if (this.acting !== null && this.commands.pending && this.commands.pending.seq === this.acting) return;
+    if (scope !== this.visual.scope) return;
     this.received = { scope, id, body };
-    if (scope === this.visual.scope) this.display(this.received);
+    this.display(this.received);
   }
 
   // A state message, after the state view drew it: the stage card's button may be the web take.
   render(state) {
     const visual = state.visual && typeof state.visual === "object" ? state.visual : {};
-    this.visual = { kind: text(visual.kind), scope: text(visual.scope), label: text(visual.label) };
+    const scope = text(visual.scope);
+    if (scope !== this.visual.scope) {
+      this.received = null;
+      ++this.decoding;  // a decode under way is for the scope that went
+      if (this.shown) this.hide();
+    }
+    this.visual = { kind: text(visual.kind), scope, label: text(visual.label) };
     const stage = state.stage && typeof state.stage === "object" ? state.stage : null;
     this.webTake = stage !== null && text(stage.name).startsWith(webTakePrefix);
     byId("pictureLabel").textContent = this.visual.label;
     byId("picture").hidden = this.visual.kind === "";
     byId("pictureScroll").hidden = this.visual.kind !== "web";
-    if (this.shown && this.shown.scope !== this.visual.scope) this.hide();
-    if (!this.shown && this.received && this.received.scope === this.visual.scope) this.display(this.received);
     this.markTake();
   }
 
@@ -88,7 +95,6 @@ export class PictureView {
   hide() {
     this.shown = null;
     this.channel.seen = "";
-    ++this.decoding;
     const image = byId("pictureImage");
     image.hidden = true;
     image.removeAttribute("src");
