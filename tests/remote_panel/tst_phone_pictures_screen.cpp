@@ -190,6 +190,17 @@ class PhonePicturesScreenTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(browser.screenshot()) > 0);
         };
         keep(QStringLiteral("phone-picture.png"));
+        // In landscape the picture keeps within the page's width and height.
+        browser.emulatePhone(844, 390);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return browser.evaluate(QStringLiteral("document.documentElement.scrollWidth <= innerWidth &&"
+                                                       " pictureImage.getBoundingClientRect().height <= innerHeight")) ==
+                       QJsonValue(true);
+            },
+            3000));
+        keep(QStringLiteral("phone-picture-landscape.png"));
+        browser.emulatePhone(390, 844);
 
         const QString before = counted();
         QVERIFY(browser.tap(QStringLiteral("#pictureImage")));
