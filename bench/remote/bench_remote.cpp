@@ -8,6 +8,11 @@
 //   Chromium at a phone's size: a tap on "黑屏" from the page's send time (its wall clock,
 //   performance.timeOrigin + now()) to the guest surface's black paint (the desk's wall clock),
 //   always over `pageRuns` taps.
+// Then the phone's pictures, on the controller over the real web pool (`picturesMain`): a capture's
+//   start to its "picture" handed to the channel, for a slide and for a web page pictured at 1200×675,
+//   with the probe, snapshot (or slide render), encode and JPEG bytes apart; and a web tap from the
+//   scripted phone (in this process) to the next picture's arrival at the phone. Goal: a web picture
+//   in 100 ms or less, far inside the capture's 2 s limit.
 // Usage: bench_remote [runs of the scripted phone's rows, 50]; with BENCH_TRACE set it prints every
 // answer and the remote's status.
 // The phone sends at most one frame per 60 ms: the relay drops phone frames beyond 20 a second.
@@ -19,9 +24,16 @@
 #include "relay/RelayProcess.h"
 #include "remote/PhoneRemote.h"
 #include "remote/RemoteEnvelope.h"
+#include "remote/RemotePage.h"
+#include "remote_panel/PictureDesk.h"
+#include "slides/ScriptedFrames.h"
+#include "slides/SlidePlayback.h"
+#include "web/WebEngineStart.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QTextStream>
 
@@ -333,6 +345,159 @@ int deskMain(int runs) {
     return 0;
 }
 
+// --- The phone's pictures --------------------------------------------------------------------
+
+// A page of a wedding site: a gradient, headings, text and a counter button in the middle.
+const QByteArray picturePage = R"(<html><head><style>
+body{margin:0;height:100vh;background:linear-gradient(135deg,#f6d5c3,#7a4f6d);font:28px serif;color:#2b1b26}
+h1{margin:40px 60px 10px;font-size:64px} p{margin:0 60px 14px;max-width:900px}
+#b{position:fixed;left:35%;top:55%;width:30%;height:20%;font-size:48px;border-radius:18px}
+</style></head><body><h1>林晓 &amp; 陈默</h1>
+<p>欢迎来到我们的婚礼。晚宴六点开始，请在签到处领取您的座位卡，并在留言墙上写下祝福。</p>
+<p>Welcome to our wedding. Dinner is served at six; please collect your seat card at the desk.</p>
+<button id="b" onclick="this.textContent=Number(this.textContent)+1">0</button></body></html>)";
+
+// A 1920×1080 slide with a photo-like gradient, boxes and text, so its JPEG is not trivially small.
+QImage slidePicture() {
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 1920, 1080);
+    sky.setColorAt(0, QColor(40, 60, 120));
+    sky.setColorAt(1, QColor(230, 170, 140));
+    painter.fillRect(picture.rect(), sky);
+    for (int n = 0; n < 12; ++n)
+        painter.fillRect(QRect(100 + n * 140, 700 - n * 30, 110, 200 + n * 30), QColor::fromHsv(n * 30, 160, 220));
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("serif"), 72));
+    painter.drawText(QRect(0, 120, 1920, 200), Qt::AlignCenter, QStringLiteral("我们的故事 · 2019—2026"));
+    return picture;
+}
+
+void printBytes(const char* name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::printf("%-44s median %7.0f B   max %7.0f B   (%zu)\n", name, values.empty() ? -1.0 : values[values.size() / 2],
+                values.empty() ? -1.0 : values.back(), values.size());
+}
+
+// One capture from its start in `scheduleFrame` to the "picture" handed to the channel; -1 when no
+// capture started or none was sent.
+double captureMs(PhoneRemote& remote) {
+    remote.invalidateFrames();
+    const double start = PicturePhone::nowMs();
+    remote.scheduleFrame();
+    if (!remote.capture) return -1;
+    if (!waitFor([&] { return !remote.latest.isEmpty(); }, 3000)) return -1;
+    return PicturePhone::nowMs() - start;
+}
+
+double probeMs(QObject* view) {
+    double answered = -1;
+    QObject context;
+    const double start = PicturePhone::nowMs();
+    RemotePage::probe(view, std::nullopt, &context, [&](std::optional<QString>) { answered = PicturePhone::nowMs(); });
+    waitFor([&] { return answered >= 0; }, 3000);
+    return answered >= 0 ? answered - start : -1;
+}
+
+int picturesMain(int runs) {
+    PictureDesk rig;
+    rig.server.serve("/page", picturePage);
+    if (rig.relay.port() == 0 || !rig.project()) {
+        std::puts("pictures: no relay or no guest window: run inside the headless session");
+        return 1;
+    }
+    Desk& desk = *rig.desk;
+    PhoneRemote& remote = *rig.remote;
+    if (!rig.pair()) {
+        std::puts("pictures: no pairing");
+        return 1;
+    }
+    PicturePhone phone(rig.relay.socketUrl(), remote);
+    if (!phone.join()) {
+        std::puts("pictures: the phone did not join");
+        return 1;
+    }
+
+    // A slide: its render for the phone, the encoding, and the whole capture.
+    desk.interaction = std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(1, rig.clock),
+                                                       SlideFrame{slidePicture(), {}}, rig.clock);
+    Figures slideRender, slideEncode, slideWhole;
+    std::vector<double> slideBytes;
+    for (int i = 0; i < runs; ++i) {
+        QImage picture;
+        slideRender.add(timeMs([&] { picture = desk.interaction()->phoneImage(); }));
+        std::optional<QByteArray> jpeg;
+        slideEncode.add(timeMs([&] { jpeg = RemotePage::encode(picture).result(); }));
+        slideBytes.push_back(jpeg ? double(jpeg->size()) : -1);
+        slideWhole.add(captureMs(remote));
+    }
+    desk.interaction = std::shared_ptr<SlidePlayback>();
+
+    // The web page live on the guest screen, pictured from the view the console shows it in.
+    const Clip page = addToSelectedProject(desk, Clip{.url = rig.server.url("/page"), .section = Shelf::web});
+    desk.play(page, desk.project().id, PlayOptions{.approved = true});
+    if (!waitFor([&] { return desk.liveID.get() == page.id && desk.webAllowed && !desk.taking; }, 20000) ||
+        phone.picture(0).isEmpty() || !remote.web()) {
+        std::puts("pictures: the live page was not pictured");
+        return 1;
+    }
+    QObject* view = remote.web();
+    const QSizeF bounds = RemotePage::bounds(view);
+    Figures webProbe, webSnapshot, webEncode, webWhole, tapToPicture;
+    std::vector<double> webBytes;
+    QSize pictured;
+    for (int i = 0; i < runs; ++i) {
+        webProbe.add(probeMs(view));
+        QImage picture;
+        webSnapshot.add(timeMs([&] { picture = RemotePage::snapshot(view); }));
+        pictured = picture.size();
+        std::optional<QByteArray> jpeg;
+        webEncode.add(timeMs([&] { jpeg = RemotePage::encode(picture).result(); }));
+        webBytes.push_back(jpeg ? double(jpeg->size()) : -1);
+        webWhole.add(captureMs(remote));
+    }
+
+    // A tap on the picture's button to the next picture at the phone.
+    for (int i = 0; i < runs; ++i) {
+        const QJsonObject shown = phone.picture(phone.count());
+        if (shown.isEmpty()) continue;
+        spin(70);  // the relay's pace for phone frames, after the ping that reported it seen
+        const qsizetype before = phone.count();
+        phone.send(QStringLiteral("webTap"), {{"id", shown.value("id")}, {"x", 0.5}, {"y", 0.65}});
+        const double sentAt = phone.sentMs;
+        qsizetype arrived = -1;
+        waitFor(
+            [&] {
+                const QList<QJsonObject>& all = phone.messages();
+                for (qsizetype n = before; n < all.size() && arrived < 0; ++n) {
+                    if (all[n].value("type") == "state" && all[n].contains("error"))
+                        std::printf("tap refused: %s\n", qPrintable(all[n].value("error").toString()));
+                    if (all[n].value("type") == "picture") arrived = n;
+                }
+                return arrived >= 0;
+            },
+            5000);
+        if (arrived >= 0) tapToPicture.add(phone.arrivedMs(arrived) - sentAt);
+    }
+    const QString clicks = rig.pageValue(page, QStringLiteral("document.getElementById('b').textContent")).toString();
+
+    std::printf("\nphone pictures: slide 1920x1080 pictured at 1200 px; web view %gx%g pictured at %dx%d\n",
+                bounds.width(), bounds.height(), pictured.width(), pictured.height());
+    slideRender.print("slide: render for the phone");
+    slideEncode.print("slide: JPEG encode");
+    printBytes("slide: JPEG bytes", slideBytes);
+    slideWhole.print("slide: capture start to \"picture\" sent");
+    webProbe.print("web: page probe");
+    webSnapshot.print("web: snapshot");
+    webEncode.print("web: JPEG encode");
+    printBytes("web: JPEG bytes", webBytes);
+    webWhole.print("web: capture start to \"picture\" sent");
+    tapToPicture.print("web: phone tap to the next picture at phone");
+    std::printf("(goal: a web picture in <= 100 ms; the page counted %s taps)\n", qPrintable(clicks));
+    remote.stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -341,6 +506,9 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return phoneMain(QUrl(QString::fromLocal8Bit(argv[2])));
     }
+    prepareWebEngine();
     QApplication app(argc, argv);
-    return deskMain(argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 50);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 50;
+    const int failed = deskMain(runs);
+    return failed ? failed : picturesMain(runs);
 }

@@ -24,6 +24,7 @@ const PageFile files[] = {
     {"/orvane-remote/commands.js", ":/orvane-remote/commands.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/view.js", ":/orvane-remote/view.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/list.js", ":/orvane-remote/list.js", "text/javascript; charset=utf-8"},
+    {"/orvane-remote/picture.js", ":/orvane-remote/picture.js", "text/javascript; charset=utf-8"},
     {"/orvane-remote/page.css", ":/orvane-remote/page.css", "text/css; charset=utf-8"},
 };
 

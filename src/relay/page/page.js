@@ -1,8 +1,10 @@
-// The phone page: the channel to the desk, the state it draws and the commands its buttons send.
+// The phone page: the channel to the desk, the state it draws, the picture it shows and the commands its
+// buttons send.
 
 import { OrvaneChannel } from "./channel.js";
 import { CommandSender } from "./commands.js";
 import { ListView } from "./list.js";
+import { PictureView } from "./picture.js";
 import { StateView, show } from "./view.js";
 
 const byId = (id) => document.getElementById(id);
@@ -11,6 +13,7 @@ const channel = new OrvaneChannel();
 const commands = new CommandSender(channel);
 const stateView = new StateView();
 const listView = new ListView();
+const pictureView = new PictureView(channel, commands);
 
 function showLink() {
   const status = byId("status");
@@ -29,9 +32,11 @@ function showLink() {
 channel.addEventListener("status", showLink);
 channel.addEventListener("message", (event) => {
   const message = event.detail;
+  if (message.type === "picture") pictureView.took(message);
   if (message.type !== "state") return;
   stateView.render(message);
   listView.render(message);
+  pictureView.render(message);
   showLink();
 });
 
@@ -58,5 +63,6 @@ document.addEventListener("click", (event) => {
 // For the tests and for timing from outside the page.
 window.orvaneChannel = channel;
 window.orvaneCommands = commands;
+window.orvanePictures = pictureView;
 
 channel.start();
