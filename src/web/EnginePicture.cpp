@@ -69,23 +69,26 @@ QSizeF PictureProbe::frameSize() const {
     return frame ? frame->rect().size() : QSizeF();
 }
 
-EnginePicture* EnginePicture::of(QWebEngineView* view) {
-    if (auto* existing = view->findChild<EnginePicture*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
-    return new EnginePicture(view);
+EnginePicture* EnginePicture::watch(QWebEngineView* view, Clock& clock) {
+    if (EnginePicture* existing = of(view)) return existing;
+    return new EnginePicture(view, clock);
 }
 
-EnginePicture::EnginePicture(QWebEngineView* view) : QObject(view), view_(view) {
-    nextLook_.setSingleShot(true);
-    nextLook_.setInterval(50);
-    connect(&nextLook_, &QTimer::timeout, this, &EnginePicture::look);
+EnginePicture* EnginePicture::of(const QWebEngineView* view) {
+    return view ? view->findChild<EnginePicture*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+EnginePicture::EnginePicture(QWebEngineView* view, Clock& clock) : QObject(view), view_(view), clock_(clock) {
     // The render widget is replaced when the page moves to another renderer.
     view_->installEventFilter(this);
     attach();
 }
 
 bool EnginePicture::eventFilter(QObject* watched, QEvent* event) {
-    // A new size is unpainted until a frame at that size is drawn.
+    // A new size is unpainted until a frame at that size is drawn, and a
+    // white frame at it is looked at again as after a load.
     if (watched == widget_ && event->type() == QEvent::Resize) {
+        lookingSince_ = clock_.now();
         setPainted(false);
         return false;
     }
@@ -109,16 +112,18 @@ void EnginePicture::attach() {
 }
 
 void EnginePicture::documentStarted() {
+    ++document_;
     loaded_ = false;
     documentPainted_ = false;
-    nextLook_.stop();
+    asking_ = false;
+    nextLook_.cancel();
     setPainted(false);
 }
 
 void EnginePicture::documentLoaded() {
     loaded_ = true;
-    looksLeft_ = looks;
-    if (!documentPainted_) askDocument();
+    lookingSince_ = clock_.now();
+    askDocument();
 }
 
 // Inside the widget's rendering: only whether the engine's frame covers the
@@ -134,21 +139,29 @@ void EnginePicture::rendered() {
     covers_ = !frame.isEmpty() && qAbs(frame.width() - whole.width()) < 1 && qAbs(frame.height() - whole.height()) < 1;
     if (!covers_)
         setPainted(false);
-    else if (documentPainted_ && !painted_)
+    else if (painted_)
+        return;
+    else if (documentPainted_)
         QMetaObject::invokeMethod(this, &EnginePicture::confirm, Qt::QueuedConnection);
+    else if (loaded_)
+        QMetaObject::invokeMethod(this, &EnginePicture::askDocument, Qt::QueuedConnection);
 }
 
 // The frame can still be the engine's blank one of the empty document that
 // came before the page: a view showing nothing but its clear colour is
-// looked at again, until the looks run out (a page that is plain white).
+// looked at again, until it has been looked at long enough (a page that is
+// plain white).
 void EnginePicture::confirm() {
     if (!documentPainted_ || !covers_ || painted_) return;
-    if (looksLeft_ > 0 && blank(view_->grab().toImage())) {
-        --looksLeft_;
-        nextLook_.start();
+    if (!lookedLongEnough() && blank(view_->grab().toImage())) {
+        lookLater();
         return;
     }
     setPainted(true);
+}
+
+bool EnginePicture::lookedLongEnough() const {
+    return clock_.now() - lookingSince_ >= whiteAfter;
 }
 
 bool EnginePicture::blank(const QImage& picture) {
@@ -161,6 +174,10 @@ bool EnginePicture::blank(const QImage& picture) {
     return true;
 }
 
+void EnginePicture::lookLater() {
+    if (!nextLook_.isPending()) nextLook_ = clock_.after(lookPause, this, [this] { look(); });
+}
+
 void EnginePicture::look() {
     if (documentPainted_)
         confirm();
@@ -168,19 +185,24 @@ void EnginePicture::look() {
         askDocument();
 }
 
+// One question at a time; a new frame or the clock asks again.
 void EnginePicture::askDocument() {
-    if (!loaded_ || documentPainted_) return;
+    if (!loaded_ || documentPainted_ || asking_) return;
+    asking_ = true;
     QPointer<EnginePicture> self(this);
+    const int document = document_;
     view_->page()->runJavaScript(QStringLiteral("performance.getEntriesByType('paint').length > 0"),
-                                 QWebEngineScript::ApplicationWorld, [self](const QVariant& answer) {
-                                     if (!self || !self->loaded_ || self->documentPainted_) return;
-                                     if (answer.toBool() || --self->looksLeft_ <= 0) {
+                                 QWebEngineScript::ApplicationWorld, [self, document](const QVariant& answer) {
+                                     if (!self || self->document_ != document) return;
+                                     self->asking_ = false;
+                                     if (!self->loaded_ || self->documentPainted_) return;
+                                     if (answer.toBool() || self->lookedLongEnough()) {
                                          self->documentPainted_ = true;
                                          // A frame drawn now shows whether the engine's picture covers the view.
                                          if (self->probe_) self->probe_->update();
                                          return;
                                      }
-                                     self->nextLook_.start();
+                                     self->lookLater();
                                  });
 }
 

@@ -44,6 +44,7 @@ class WebPagesTest final : public QObject {
     void readyAtOnceWhenCommitted();
     void readyOnlyWithThePagesPicture();
     void newSizeWaitsForItsPicture();
+    void plainWhitePageReadyAfterItsLooks();
     void idlePageReloadsForWaiter();
     void laterWaiterReplacesEarlier();
     void dropDiscardsWaiter();
@@ -121,6 +122,36 @@ void WebPagesTest::newSizeWaitsForItsPicture() {
     }
 }
 
+// A plain white page looks like the view's clear colour: it is taken as
+// painted only once it has been looked at for its time on the clock, however
+// long the clock stands still meanwhile.
+void WebPagesTest::plainWhitePageReadyAfterItsLooks() {
+    WebRig rig;
+    rig.server.serve("/white", filled(Qt::white));
+    const Clip clip = WebRig::clip(rig.server.url("/white"));
+    bool answered = false;
+    rig.pool.whenReady(clip, [&](std::optional<QString> failure) {
+        QVERIFY(!failure);
+        answered = true;
+    });
+    QWebEngineView* main = WebRig::view(rig.pool.pageFor(clip.id));
+    QTRY_COMPARE_WITH_TIMEOUT(WebRig::eval(main, "document.readyState").toString(), QStringLiteral("complete"), 15000);
+    QTest::qWait(1000);  // the engine's frames arrive; the clock stands still
+    QCOMPARE(pixel(main, QPoint(main->width() / 2, main->height() / 2)), QColor(Qt::white));
+    QVERIFY(!rig.pool.ready(main));
+
+    const int looksBefore = int(EnginePicture::whiteAfter / EnginePicture::lookPause) - 2;
+    for (int look = 0; look < looksBefore; ++look) {
+        rig.clock.advance(EnginePicture::lookPause);
+        QTest::qWait(10);
+        QVERIFY2(!rig.pool.ready(main), qPrintable(QStringLiteral("ready after %1 looks").arg(look + 1)));
+    }
+    QVERIFY(!answered);
+    rig.clock.advance(3 * EnginePicture::lookPause);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QVERIFY(rig.pool.ready(main));
+}
+
 void WebPagesTest::idlePageReloadsForWaiter() {
     WebRig rig;
     rig.server.serve("/slow", PageServer::Reply{.hangs = true});
@@ -134,7 +165,7 @@ void WebPagesTest::idlePageReloadsForWaiter() {
     rig.server.serve("/slow", plain);
     std::optional<std::optional<QString>> answer;
     rig.pool.whenReady(clip, [&](std::optional<QString> failure) { answer = failure; });
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000);
+    QVERIFY(rig.waitLooking([&] { return answer.has_value(); }));
     QVERIFY(!answer->has_value());
     QCOMPARE(rig.server.hits("/slow"), 2);
     QVERIFY(rig.failures.isEmpty());
@@ -147,7 +178,7 @@ void WebPagesTest::laterWaiterReplacesEarlier() {
     int first = 0, second = 0;
     rig.pool.whenReady(clip, [&](std::optional<QString>) { ++first; });
     rig.pool.whenReady(clip, [&](std::optional<QString>) { ++second; });
-    QTRY_COMPARE_WITH_TIMEOUT(second, 1, 15000);
+    QVERIFY(rig.waitLooking([&] { return second == 1; }));
     QTest::qWait(100);
     QCOMPARE(first, 0);
 
@@ -156,7 +187,7 @@ void WebPagesTest::laterWaiterReplacesEarlier() {
     const Clip other = WebRig::clip(rig.server.url("/a"));
     rig.pool.whenReady(other, [&](std::optional<QString>) { ++cancelled; });
     rig.pool.cancelWait();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(rig.pool.pageFor(other.id)), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(rig.pool.pageFor(other.id)); }));
     QCOMPARE(cancelled, 0);
 }
 
@@ -202,7 +233,7 @@ void WebPagesTest::httpErrorStatusCountsAsLoaded() {
     const Clip clip = WebRig::clip(rig.server.url("/gone"));
     std::optional<std::optional<QString>> answer;
     rig.pool.whenReady(clip, [&](std::optional<QString> failure) { answer = failure; });
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000);
+    QVERIFY(rig.waitLooking([&] { return answer.has_value(); }));
     QVERIFY(!answer->has_value());
     QVERIFY(rig.failures.isEmpty());
 }
@@ -256,7 +287,7 @@ void WebPagesTest::replacedOrStoppedLoadReportsNothing() {
     QWebEngineView* main = WebRig::view(rig.pool.page(clip));
     QTRY_COMPARE(rig.server.hits("/slow"), 1);
     main->load(rig.server.url("/a"));  // replaces the hanging load
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(main); }));
     main->load(rig.server.url("/slow"));
     QTRY_COMPARE(rig.server.hits("/slow"), 2);
     main->page()->triggerAction(QWebEnginePage::Stop);
@@ -282,7 +313,7 @@ void WebPagesTest::fragmentIsNoNavigation() {
     WebRig::eval(main, QStringLiteral("location.href = '%1'; 1").arg(rig.server.url("/b").toString()));
     QTRY_COMPARE(rig.navigations.size(), before + 1);
     QCOMPARE(rig.navigations.last().second, main);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(main); }));
 }
 
 void WebPagesTest::popupsChain() {
@@ -305,7 +336,7 @@ void WebPagesTest::popupsChain() {
     QCOMPARE(rig.changes.last().view, a);
     QVERIFY(rig.changes.last().flag);
     QCOMPARE(WebRig::view(a)->zoomFactor(), main->zoomFactor());
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(a), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(a); }));
 
     QVERIFY(open(a, "/b"));
     QPointer<QObject> b = rig.pool.guest(clip.id);
