@@ -1,12 +1,16 @@
 #include "web/EnginePicture.h"
 
+#include "web/PoolPage.h"
+
 #include <QEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGImageNode>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // An empty item in the render widget's scene. Its node, a plain QSGNode,
@@ -59,6 +63,20 @@ const QSGImageNode* imageIn(const QSGNode* node) {
     return nullptr;
 }
 
+// In the page's main frame: three frames after a resize, its new layout has
+// been drawn; the console line says so, with the size it was laid out at.
+QString layoutNoticeSource() {
+    return QStringLiteral(R"JS(
+(function () {
+    if (window.__orvaneLayoutNotice) return;
+    window.__orvaneLayoutNotice = true;
+    const tell = () => console.debug('%1laid-out ' + innerWidth + 'x' + innerHeight);
+    addEventListener('resize', () => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(tell))));
+})();
+)JS")
+        .arg(PoolPage::noticeMark);
+}
+
 }  // namespace
 
 QSizeF PictureProbe::frameSize() const {
@@ -82,6 +100,16 @@ EnginePicture::EnginePicture(QWebEngineView* view, Clock& clock) : QObject(view)
     // The render widget is replaced when the page moves to another renderer.
     view_->installEventFilter(this);
     attach();
+    if (auto* page = qobject_cast<PoolPage*>(view_->page())) {
+        QWebEngineScript notice;
+        notice.setName(QStringLiteral("orvane-layout-notice"));
+        notice.setSourceCode(layoutNoticeSource());
+        notice.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        notice.setRunsOnSubFrames(false);
+        notice.setWorldId(QWebEngineScript::ApplicationWorld);
+        page->scripts().insert(notice);
+        page->noticed = [this](const QString& line) { laidOut(line); };
+    }
 }
 
 bool EnginePicture::eventFilter(QObject* watched, QEvent* event) {
@@ -89,6 +117,8 @@ bool EnginePicture::eventFilter(QObject* watched, QEvent* event) {
     // white frame at it is looked at again as after a load.
     if (watched == widget_ && event->type() == QEvent::Resize) {
         lookingSince_ = clock_.now();
+        // A document still loading is laid out at the new size from the start.
+        if (loaded_) laidOut_ = false;
         setPainted(false);
         return false;
     }
@@ -114,10 +144,24 @@ void EnginePicture::attach() {
 void EnginePicture::documentStarted() {
     ++document_;
     loaded_ = false;
+    laidOut_ = true;
     documentPainted_ = false;
     asking_ = false;
     nextLook_.cancel();
     setPainted(false);
+}
+
+void EnginePicture::laidOut(const QString& notice) {
+    static const QRegularExpression form(QStringLiteral("^laid-out (\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch told = form.match(notice);
+    if (!told.hasMatch() || !widget_) return;
+    // The page's size in its own pixels, which page zoom makes larger or smaller.
+    const QSizeF expected = QSizeF(widget_->size()) / view_->zoomFactor();
+    if (qAbs(told.captured(1).toInt() - expected.width()) > 1 || qAbs(told.captured(2).toInt() - expected.height()) > 1)
+        return;
+    laidOut_ = true;
+    // A frame drawn now shows the new layout.
+    if (probe_) probe_->update();
 }
 
 void EnginePicture::documentLoaded() {
@@ -153,7 +197,7 @@ void EnginePicture::rendered() {
 // plain white).
 void EnginePicture::confirm() {
     if (!documentPainted_ || !covers_ || painted_) return;
-    if (!lookedLongEnough() && blank(view_->grab().toImage())) {
+    if (!lookedLongEnough() && (!laidOut_ || blank(view_->grab().toImage()))) {
         lookLater();
         return;
     }

@@ -16,8 +16,12 @@ class QWebEngineView;
 // (white). The view is painted once the current document has painted
 // (the page's own first paint, told by the engine's paint timing) and the
 // view's render widget has drawn a frame of the engine covering the whole view.
-// Each new frame is looked at; between frames the watcher looks again on the
-// clock, and a page still white after `whiteAfter` is taken as plain white.
+// Laid out anew, the engine first draws frames of the new size from the old
+// layout (cut off, or widened with the page's background) while the page is
+// still busy with its new layout: the view counts as painted again once the
+// page tells that a frame of its new layout is drawn. Each new frame is
+// looked at; between frames the watcher looks again on the clock, and a page
+// still white, or silent about its new layout, after `whiteAfter` counts as painted.
 class EnginePicture final : public QObject {
     Q_OBJECT
   public:
@@ -29,6 +33,7 @@ class EnginePicture final : public QObject {
     bool painted() const { return painted_; }
     // A new document is on its way: nothing of it is painted yet.
     void documentStarted();
+    void laidOut(const QString& notice);
     // The document has loaded: from now on its first paint is looked for.
     void documentLoaded();
 
@@ -64,6 +69,7 @@ class EnginePicture final : public QObject {
     bool covers_ = false;
     bool painted_ = false;
     bool asking_ = false;
+    bool laidOut_ = true;      // the page has drawn its layout at the view's size
     int document_ = 0;         // counts the documents, so a late answer about an old one is dropped
     double lookingSince_ = 0;  // clock time of the load or of the last new size
     ClockTask nextLook_;

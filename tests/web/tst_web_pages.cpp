@@ -44,6 +44,7 @@ class WebPagesTest final : public QObject {
     void readyAtOnceWhenCommitted();
     void readyOnlyWithThePagesPicture();
     void newSizeWaitsForItsPicture();
+    void newLayoutWaitsForThePage();
     void plainWhitePageReadyAfterItsLooks();
     void idlePageReloadsForWaiter();
     void laterWaiterReplacesEarlier();
@@ -120,6 +121,33 @@ void WebPagesTest::newSizeWaitsForItsPicture() {
         QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
         QVERIFY(near(pixel(main, QPoint(size.width() - 1, size.height() - 1)), colour));
     }
+}
+
+// While a page is busy laying itself out at a new size, the engine already
+// draws frames of that size from the old layout: not ready until the page
+// has drawn its new layout, which it tells without the clock moving.
+void WebPagesTest::newLayoutWaitsForThePage() {
+    WebRig rig;
+    const QColor left(0, 192, 0), right(0, 0, 255);
+    rig.server.serve("/halves", QStringLiteral("<html><body style='margin:0;background:#fff'>"
+                                               "<div style='position:fixed;left:0;top:0;width:50vw;height:100vh;"
+                                               "background:%1'></div>"
+                                               "<div style='position:fixed;right:0;top:0;width:50vw;height:100vh;"
+                                               "background:%2'></div><script>addEventListener('resize', () => {"
+                                               " const end = performance.now() + 1500;"
+                                               " while (performance.now() < end); });</script></body></html>")
+                                    .arg(left.name(), right.name())
+                                    .toUtf8());
+    const Clip clip = WebRig::clip(rig.server.url("/halves"));
+    QWebEngineView* main = rig.loaded(clip);
+    QVERIFY(main);
+    QCOMPARE(main->size(), QSize(1440, 810));
+    rig.pool.layOutAt(QSize(960, 540));
+    QTest::qWait(700);  // the page is still busy with its new layout
+    QVERIFY(!rig.pool.ready(main));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(near(pixel(main, QPoint(500, 270)), right));  // the new layout's right half, not the old left one
+    QVERIFY(near(pixel(main, QPoint(460, 270)), left));
 }
 
 // A plain white page looks like the view's clear colour: it is taken as
