@@ -108,7 +108,9 @@ EnginePicture::EnginePicture(QWebEngineView* view, Clock& clock) : QObject(view)
         notice.setRunsOnSubFrames(false);
         notice.setWorldId(QWebEngineScript::ApplicationWorld);
         page->scripts().insert(notice);
-        page->noticed = [this](const QString& line) { laidOut(line); };
+        page->noticed = [self = QPointer(this)](const QString& line) {
+            if (self) self->laidOut(line);
+        };
     }
 }
 

@@ -33,7 +33,6 @@ class EnginePicture final : public QObject {
     bool painted() const { return painted_; }
     // A new document is on its way: nothing of it is painted yet.
     void documentStarted();
-    void laidOut(const QString& notice);
     // The document has loaded: from now on its first paint is looked for.
     void documentLoaded();
 
@@ -50,6 +49,8 @@ class EnginePicture final : public QObject {
     EnginePicture(QWebEngineView* view, Clock& clock);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void attach();
+    // The page's own word that it has drawn its layout at a size.
+    void laidOut(const QString& notice);
     void rendered();
     void confirm();
     void look();

@@ -37,14 +37,15 @@ QByteArray filled(const char* colour) {
 const QColor green(0, 192, 0), blue(0, 0, 255), gold(200, 160, 0);
 
 // Left half `left`, right half `right`, on white, at whatever size the page
-// is laid out; it keeps the engine from laying it out at a new size for a
-// second, so the engine shows its old layout meanwhile.
+// is laid out; it keeps the engine from laying it out at a new size for half
+// a second (a pop-up shares it with its opener), so the engine shows its old
+// layout meanwhile.
 QByteArray slowHalves(const char* left, const char* right) {
     return QStringLiteral(
                "<html><body style='margin:0;background:#fff'>"
                "<div style='position:fixed;left:0;top:0;width:50vw;height:100vh;background:%1'></div>"
                "<div style='position:fixed;right:0;top:0;width:50vw;height:100vh;background:%2'></div>"
-               "<script>addEventListener('resize', () => { const end = performance.now() + 1000;"
+               "<script>addEventListener('resize', () => { const end = performance.now() + 500;"
                " while (performance.now() < end); });</script></body></html>")
         .arg(left, right)
         .toUtf8();
