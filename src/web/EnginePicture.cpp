@@ -1,12 +1,16 @@
 #include "web/EnginePicture.h"
 
+#include "web/PoolPage.h"
+
 #include <QEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGImageNode>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // An empty item in the render widget's scene. Its node, a plain QSGNode,
@@ -59,6 +63,20 @@ const QSGImageNode* imageIn(const QSGNode* node) {
     return nullptr;
 }
 
+// In the page's main frame: three frames after a resize, its new layout has
+// been drawn; the console line says so, with the size it was laid out at.
+QString layoutNoticeSource() {
+    return QStringLiteral(R"JS(
+(function () {
+    if (window.__orvaneLayoutNotice) return;
+    window.__orvaneLayoutNotice = true;
+    const tell = () => console.debug('%1laid-out ' + innerWidth + 'x' + innerHeight);
+    addEventListener('resize', () => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(tell))));
+})();
+)JS")
+        .arg(PoolPage::noticeMark);
+}
+
 }  // namespace
 
 QSizeF PictureProbe::frameSize() const {
@@ -69,23 +87,40 @@ QSizeF PictureProbe::frameSize() const {
     return frame ? frame->rect().size() : QSizeF();
 }
 
-EnginePicture* EnginePicture::of(QWebEngineView* view) {
-    if (auto* existing = view->findChild<EnginePicture*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
-    return new EnginePicture(view);
+EnginePicture* EnginePicture::watch(QWebEngineView* view, Clock& clock) {
+    if (EnginePicture* existing = of(view)) return existing;
+    return new EnginePicture(view, clock);
 }
 
-EnginePicture::EnginePicture(QWebEngineView* view) : QObject(view), view_(view) {
-    nextLook_.setSingleShot(true);
-    nextLook_.setInterval(50);
-    connect(&nextLook_, &QTimer::timeout, this, &EnginePicture::look);
+EnginePicture* EnginePicture::of(const QWebEngineView* view) {
+    return view ? view->findChild<EnginePicture*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+EnginePicture::EnginePicture(QWebEngineView* view, Clock& clock) : QObject(view), view_(view), clock_(clock) {
     // The render widget is replaced when the page moves to another renderer.
     view_->installEventFilter(this);
     attach();
+    if (auto* page = qobject_cast<PoolPage*>(view_->page())) {
+        QWebEngineScript notice;
+        notice.setName(QStringLiteral("orvane-layout-notice"));
+        notice.setSourceCode(layoutNoticeSource());
+        notice.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        notice.setRunsOnSubFrames(false);
+        notice.setWorldId(QWebEngineScript::ApplicationWorld);
+        page->scripts().insert(notice);
+        page->noticed = [self = QPointer(this)](const QString& line) {
+            if (self) self->laidOut(line);
+        };
+    }
 }
 
 bool EnginePicture::eventFilter(QObject* watched, QEvent* event) {
-    // A new size is unpainted until a frame at that size is drawn.
+    // A new size is unpainted until a frame at that size is drawn, and a
+    // white frame at it is looked at again as after a load.
     if (watched == widget_ && event->type() == QEvent::Resize) {
+        lookingSince_ = clock_.now();
+        // A document still loading is laid out at the new size from the start.
+        if (loaded_) laidOut_ = false;
         setPainted(false);
         return false;
     }
@@ -109,16 +144,32 @@ void EnginePicture::attach() {
 }
 
 void EnginePicture::documentStarted() {
+    ++document_;
     loaded_ = false;
+    laidOut_ = true;
     documentPainted_ = false;
-    nextLook_.stop();
+    asking_ = false;
+    nextLook_.cancel();
     setPainted(false);
+}
+
+void EnginePicture::laidOut(const QString& notice) {
+    static const QRegularExpression form(QStringLiteral("^laid-out (\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch told = form.match(notice);
+    if (!told.hasMatch() || !widget_) return;
+    // The page's size in its own pixels, which page zoom makes larger or smaller.
+    const QSizeF expected = QSizeF(widget_->size()) / view_->zoomFactor();
+    if (qAbs(told.captured(1).toInt() - expected.width()) > 1 || qAbs(told.captured(2).toInt() - expected.height()) > 1)
+        return;
+    laidOut_ = true;
+    // A frame drawn now shows the new layout.
+    if (probe_) probe_->update();
 }
 
 void EnginePicture::documentLoaded() {
     loaded_ = true;
-    looksLeft_ = looks;
-    if (!documentPainted_) askDocument();
+    lookingSince_ = clock_.now();
+    askDocument();
 }
 
 // Inside the widget's rendering: only whether the engine's frame covers the
@@ -134,21 +185,29 @@ void EnginePicture::rendered() {
     covers_ = !frame.isEmpty() && qAbs(frame.width() - whole.width()) < 1 && qAbs(frame.height() - whole.height()) < 1;
     if (!covers_)
         setPainted(false);
-    else if (documentPainted_ && !painted_)
+    else if (painted_)
+        return;
+    else if (documentPainted_)
         QMetaObject::invokeMethod(this, &EnginePicture::confirm, Qt::QueuedConnection);
+    else if (loaded_)
+        QMetaObject::invokeMethod(this, &EnginePicture::askDocument, Qt::QueuedConnection);
 }
 
 // The frame can still be the engine's blank one of the empty document that
 // came before the page: a view showing nothing but its clear colour is
-// looked at again, until the looks run out (a page that is plain white).
+// looked at again, until it has been looked at long enough (a page that is
+// plain white).
 void EnginePicture::confirm() {
     if (!documentPainted_ || !covers_ || painted_) return;
-    if (looksLeft_ > 0 && blank(view_->grab().toImage())) {
-        --looksLeft_;
-        nextLook_.start();
+    if (!lookedLongEnough() && (!laidOut_ || blank(view_->grab().toImage()))) {
+        lookLater();
         return;
     }
     setPainted(true);
+}
+
+bool EnginePicture::lookedLongEnough() const {
+    return clock_.now() - lookingSince_ >= whiteAfter;
 }
 
 bool EnginePicture::blank(const QImage& picture) {
@@ -161,6 +220,10 @@ bool EnginePicture::blank(const QImage& picture) {
     return true;
 }
 
+void EnginePicture::lookLater() {
+    if (!nextLook_.isPending()) nextLook_ = clock_.after(lookPause, this, [this] { look(); });
+}
+
 void EnginePicture::look() {
     if (documentPainted_)
         confirm();
@@ -168,19 +231,24 @@ void EnginePicture::look() {
         askDocument();
 }
 
+// One question at a time; a new frame or the clock asks again.
 void EnginePicture::askDocument() {
-    if (!loaded_ || documentPainted_) return;
+    if (!loaded_ || documentPainted_ || asking_) return;
+    asking_ = true;
     QPointer<EnginePicture> self(this);
+    const int document = document_;
     view_->page()->runJavaScript(QStringLiteral("performance.getEntriesByType('paint').length > 0"),
-                                 QWebEngineScript::ApplicationWorld, [self](const QVariant& answer) {
-                                     if (!self || !self->loaded_ || self->documentPainted_) return;
-                                     if (answer.toBool() || --self->looksLeft_ <= 0) {
+                                 QWebEngineScript::ApplicationWorld, [self, document](const QVariant& answer) {
+                                     if (!self || self->document_ != document) return;
+                                     self->asking_ = false;
+                                     if (!self->loaded_ || self->documentPainted_) return;
+                                     if (answer.toBool() || self->lookedLongEnough()) {
                                          self->documentPainted_ = true;
                                          // A frame drawn now shows whether the engine's picture covers the view.
                                          if (self->probe_) self->probe_->update();
                                          return;
                                      }
-                                     self->nextLook_.start();
+                                     self->lookLater();
                                  });
 }
 

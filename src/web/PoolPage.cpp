@@ -13,3 +13,12 @@ PoolPage::PoolPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage
 bool PoolPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     return navigationFilter ? navigationFilter(url, type, isMainFrame) : true;
 }
+
+void PoolPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                        const QString& source) {
+    if (!message.startsWith(noticeMark)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        return;
+    }
+    if (noticed) noticed(message.mid(noticeMark.size()));
+}

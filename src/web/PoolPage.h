@@ -18,8 +18,15 @@ class PoolPage final : public QWebEnginePage {
     // a filter every navigation goes ahead.
     std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)> navigationFilter;
 
+    // Lines that our own scripts in the page write to its console, told here
+    // without the mark that sets them apart; other lines go to the engine's log.
+    static inline const QString noticeMark = QStringLiteral("\u2063orvane:");
+    std::function<void(const QString& notice)> noticed;
+
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }

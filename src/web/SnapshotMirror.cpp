@@ -37,7 +37,7 @@ void SnapshotMirror::snapshot() {
     if (!page_->graphicsProxyWidget() || page_->width() <= 1 || page_->height() <= 1) return;
     // Until the engine's picture covers the view (a new document, a new
     // size) the view shows its clear colour: the guests keep the last picture.
-    if (!EnginePicture::of(page_)->painted()) return;
+    if (const EnginePicture* picture = EnginePicture::of(page_); picture && !picture->painted()) return;
     const QPixmap shot = page_->grab();
     if (shot.isNull()) return;
     QImage picture = shot.toImage();

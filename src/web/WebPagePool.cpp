@@ -74,7 +74,7 @@ QWebEngineView* WebPagePool::makeView(const QString& folder) {
     view->resize(layoutSize_);
     offstage(view);
     MediaGate::install(*page);
-    connect(EnginePicture::of(view), &EnginePicture::paintedChanged, this, [this, view] { settle(view); });
+    connect(EnginePicture::watch(view, clock_), &EnginePicture::paintedChanged, this, [this, view] { settle(view); });
 
     page->navigationFilter = [this, view](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return allowNavigation(view, url, type, isMainFrame);

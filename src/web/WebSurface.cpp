@@ -81,7 +81,9 @@ void WebSurface::release() {
 
 void WebSurface::coverUntilPainted(QWebEngineView* page, QSizeF viewport) {
     uncover();
+    // Only the pool's views are watched; nothing would lift a cover over another.
     EnginePicture* picture = EnginePicture::of(page);
+    if (!picture) return;
     const QPixmap last = picture->painted() ? page->grab() : QPixmap();
     if (last.isNull()) {
         cover_ = scene_.addRect(QRectF(QPointF(0, 0), viewport), Qt::NoPen, Qt::black);

@@ -3,19 +3,24 @@
 #include "controller/QtMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/Picture.h"
-#include "guest/WebDeskRig.h"
 #include "guest/ProjectionWindow.h"
 #include "guest/Screenshot.h"
+#include "guest/WebDeskRig.h"
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
+#include "web/EnginePicture.h"
 #include "web/PageServer.h"
 #include "web/SnapshotMirror.h"
 #include "web/WebPagePool.h"
 #include "web/WebTestMain.h"
 
+#include <qpa/qwindowsysteminterface.h>
+#include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -31,10 +36,74 @@ QByteArray filled(const char* colour) {
 
 const QColor green(0, 192, 0), blue(0, 0, 255), gold(200, 160, 0);
 
+// Left half `left`, right half `right`, on white, at whatever size the page
+// is laid out; it keeps the engine from laying it out at a new size for half
+// a second (a pop-up shares it with its opener), so the engine shows its old
+// layout meanwhile.
+QByteArray slowHalves(const char* left, const char* right) {
+    return QStringLiteral(
+               "<html><body style='margin:0;background:#fff'>"
+               "<div style='position:fixed;left:0;top:0;width:50vw;height:100vh;background:%1'></div>"
+               "<div style='position:fixed;right:0;top:0;width:50vw;height:100vh;background:%2'></div>"
+               "<script>addEventListener('resize', () => { const end = performance.now() + 500;"
+               " while (performance.now() < end); });</script></body></html>")
+        .arg(left, right)
+        .toUtf8();
+}
+
 const QRect guestArea(1280, 0, 1920, 1080);
 
 QColor centre(const QImage& shot) {
     return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+}
+
+// The GUEST screen at other sizes while this lives, told by the window
+// system's own event, as a display mode change is (Qt 6.4 does not follow a
+// RandR monitor of the test server that changes its size); at its own size after.
+struct GuestScreenSize {
+    QPointer<QScreen> screen;
+    QRect own;
+
+    GuestScreenSize() {
+        for (QScreen* candidate : QGuiApplication::screens())
+            if (candidate->name() == QLatin1String("GUEST")) screen = candidate;
+        if (screen) own = screen->geometry();
+    }
+    ~GuestScreenSize() { set(own.size()); }
+    void set(QSize size) {
+        const QRect changed(own.topLeft(), size);
+        if (screen) QWindowSystemInterface::handleScreenGeometryChange(screen, changed, changed);
+    }
+};
+
+// Keeps `size` at the window's size as of its last repaint: what an update
+// request paints is on the X server by the next turn of the event loop.
+class PaintedSize final : public QObject {
+  public:
+    PaintedSize(QWidget* window, QSize& size) : window_(window), size_(size) { window->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) size_ = window_->size();
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QSize& size_;
+};
+
+// Points spread over `area` of a shot of a halves page laid out `width`
+// wide; the first one that is not near its half's colour, else none.
+std::optional<QPoint> strayPoint(const QImage& shot, const QRect& area, int width, QColor left, QColor right) {
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 8; ++column) {
+            const QPoint point(area.x() + (2 * column + 1) * area.width() / 16,
+                               area.y() + (2 * row + 1) * area.height() / 12);
+            if (std::abs(point.x() - width / 2) < 8) continue;
+            if (!near(shot.pixelColor(point), point.x() < width / 2 ? left : right, 12)) return point;
+        }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +160,13 @@ class GuestWebTest final : public QObject {
         void script(QObject* page, const QString& source) const {
             WebPagePool::view(page)->page()->runJavaScript(source);
         }
+        static QVariant eval(QObject* page, const QString& source) {
+            auto result = std::make_shared<std::optional<QVariant>>();
+            WebPagePool::view(page)->page()->runJavaScript(source,
+                                                           [result](const QVariant& value) { *result = value; });
+            (void)QTest::qWaitFor([&] { return result->has_value(); }, 10000);
+            return result->value_or(QVariant());
+        }
         bool guestShows(QColor colour) const {
             const bool shown = QTest::qWaitFor([&] { return near(centre(screenshot(guestArea)), colour, 12); }, 10000);
             if (!shown)
@@ -105,6 +181,8 @@ class GuestWebTest final : public QObject {
     void popupGuestPageMirroredOrLive();
     void withdrawals_data();
     void withdrawals();
+    void guestScreenChangeKeepsThePicture_data();
+    void guestScreenChangeKeepsThePicture();
 };
 
 void GuestWebTest::pictureFollowsApprovalAndPlacement() {
@@ -227,6 +305,99 @@ void GuestWebTest::withdrawals() {
     QTRY_COMPARE_WITH_TIMEOUT(rig.desk->message.get(), std::optional<QString>(sentence), 15000);
     QVERIFY(rig.guestShows(home ? gold : QColor(Qt::black)));
     QVERIFY(!rig.desk->webAllowed);
+}
+
+void GuestWebTest::guestScreenChangeKeepsThePicture_data() {
+    QTest::addColumn<bool>("popup");
+    QTest::newRow("the console's page, mirrored") << false;
+    QTest::newRow("a pop-up, live on the guest window") << true;
+}
+
+// The guest screen changes its size while a page is up: the page is laid out
+// anew at the new size, and until the engine has drawn it there the guests
+// see its last picture, scaled; never white, never black.
+void GuestWebTest::guestScreenChangeKeepsThePicture() {
+    QFETCH(bool, popup);
+    Rig rig;
+    rig.server.serve("/green", slowHalves("#00c000", "#0000ff"));
+    rig.server.serve("/gold", slowHalves("#c8a000", "#00c000"));
+    QVERIFY(rig.project());
+    const Clip clip = rig.addPage("/green");
+    QVERIFY(rig.approve(clip));
+    QColor left = green, right = blue;
+    const auto shown = [&](QSize size) {
+        return QTest::qWaitFor(
+            [&] { return !strayPoint(screenshot(guestArea), QRect(QPoint(0, 0), size), size.width(), left, right); },
+            10000);
+    };
+    QVERIFY(shown(QSize(1920, 1080)));
+    if (popup) {
+        rig.script(rig.mainPage(clip), QStringLiteral("window.open('%1')").arg(rig.server.url("/gold").toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->guestPage->data(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->webPages.ready(rig.desk->guestPage->data()), 15000);
+        rig.desk->webAllowed = true;
+        rig.desk->operatingGuest = false;
+        rig.desk->startMonitor();
+        left = gold;
+        right = green;
+        QVERIFY(shown(QSize(1920, 1080)));
+    }
+    QWebEngineView* page = WebPagePool::view(popup ? rig.desk->guestPage->data() : rig.desk->controlWeb(clip));
+    QCOMPARE(page->size(), QSize(1920, 1080));
+    auto* window = dynamic_cast<QWidget*>(rig.desk->output.get());
+    QVERIFY(window);
+    const std::optional<QString> messageBefore = rig.desk->message.get();
+
+    // The grabs below read what the X server shows, as the import does.
+    QTest::qWait(200);
+    const QImage imported = screenshot(guestArea);
+    QCOMPARE(grabbedScreen(guestArea).pixelColor(100, 100), imported.pixelColor(100, 100));
+
+    // The part of the guest window painted since it took its size: the rest
+    // shows whatever the X server had there until the window's first paint.
+    QSize painted = window->size();
+    PaintedSize watcher(window, painted);
+
+    GuestScreenSize screen;
+    QVERIFY(screen.screen);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        const auto settled = [&] {
+            const EnginePicture* picture = EnginePicture::of(page);
+            return rig.desk->webViewport() == QSizeF(size) && window->size() == size && page->size() == size &&
+                   painted == size && picture && picture->painted();
+        };
+        screen.set(size);
+        int shots = 0, shotsSettled = 0;
+        QElapsedTimer watch;
+        watch.start();
+        while (shotsSettled < 5) {
+            QTest::qWait(5);
+            const bool done = settled();
+            const QImage shot = grabbedScreen(guestArea);
+            ++shots;
+            const QRect pageArea(QPoint(0, 0), painted.boundedTo(window->size()));
+            if (const std::optional<QPoint> stray = strayPoint(shot, pageArea, painted.width(), left, right))
+                QFAIL(qPrintable(QStringLiteral("at %1x%2, shot %3: %4 at (%5, %6); page %7x%8")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(shots)
+                                     .arg(shot.pixelColor(*stray).name())
+                                     .arg(stray->x())
+                                     .arg(stray->y())
+                                     .arg(page->width())
+                                     .arg(page->height())));
+            if (done) ++shotsSettled;
+            QVERIFY2(done || watch.elapsed() < 30000, "the page never settled at the new size");
+        }
+        qInfo() << size << shots - shotsSettled << "shots while changing," << watch.elapsed() << "ms";
+
+        // Laid out anew at the new size, not only scaled, and filling it.
+        QCOMPARE(window->geometry(), QRect(QPoint(1280, 0), size));
+        QTRY_COMPARE(Rig::eval(page, "window.innerWidth").toInt(), size.width());
+        QVERIFY(shown(size));
+    }
+    QVERIFY(rig.desk->webAllowed);  // nothing withdrawn, nothing told
+    QCOMPARE(rig.desk->message.get(), messageBefore);
 }
 
 WEB_TEST_MAIN(GuestWebTest)

@@ -2,6 +2,7 @@
 
 #include "PageServer.h"
 #include "platform/Clock.h"
+#include "web/EnginePicture.h"
 #include "web/WebPagePool.h"
 
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 
 // One pool on an off-the-record profile and the manual clock, with every
@@ -43,10 +45,23 @@ struct WebRig {
     static Clip clip(const QUrl& url) { return Clip{.id = QUuid::createUuid(), .url = url}; }
     static QWebEngineView* view(QObject* page) { return WebPagePool::view(page); }
 
+    // Waits for `done` while the clock moves on by one look at a time: a page
+    // that shows only white (plain text on white) is painted once it has
+    // been looked at long enough on the clock.
+    bool waitLooking(const std::function<bool()>& done, int timeoutMs = 15000) {
+        return QTest::qWaitFor(
+            [&] {
+                if (done()) return true;
+                clock.advance(EnginePicture::lookPause);
+                return false;
+            },
+            timeoutMs);
+    }
+
     // The clip's main page, loaded.
     QWebEngineView* loaded(const Clip& clip) {
         QWebEngineView* main = view(pool.page(clip));
-        if (!QTest::qWaitFor([&] { return pool.ready(main); }, 15000)) return nullptr;
+        if (!waitLooking([&] { return pool.ready(main); })) return nullptr;
         return main;
     }
 

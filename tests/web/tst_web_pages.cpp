@@ -44,6 +44,8 @@ class WebPagesTest final : public QObject {
     void readyAtOnceWhenCommitted();
     void readyOnlyWithThePagesPicture();
     void newSizeWaitsForItsPicture();
+    void newLayoutWaitsForThePage();
+    void plainWhitePageReadyAfterItsLooks();
     void idlePageReloadsForWaiter();
     void laterWaiterReplacesEarlier();
     void dropDiscardsWaiter();
@@ -121,6 +123,63 @@ void WebPagesTest::newSizeWaitsForItsPicture() {
     }
 }
 
+// While a page is busy laying itself out at a new size, the engine already
+// draws frames of that size from the old layout: not ready until the page
+// has drawn its new layout, which it tells without the clock moving.
+void WebPagesTest::newLayoutWaitsForThePage() {
+    WebRig rig;
+    const QColor left(0, 192, 0), right(0, 0, 255);
+    rig.server.serve("/halves", QStringLiteral("<html><body style='margin:0;background:#fff'>"
+                                               "<div style='position:fixed;left:0;top:0;width:50vw;height:100vh;"
+                                               "background:%1'></div>"
+                                               "<div style='position:fixed;right:0;top:0;width:50vw;height:100vh;"
+                                               "background:%2'></div><script>addEventListener('resize', () => {"
+                                               " const end = performance.now() + 1500;"
+                                               " while (performance.now() < end); });</script></body></html>")
+                                    .arg(left.name(), right.name())
+                                    .toUtf8());
+    const Clip clip = WebRig::clip(rig.server.url("/halves"));
+    QWebEngineView* main = rig.loaded(clip);
+    QVERIFY(main);
+    QCOMPARE(main->size(), QSize(1440, 810));
+    rig.pool.layOutAt(QSize(960, 540));
+    QTest::qWait(700);  // the page is still busy with its new layout
+    QVERIFY(!rig.pool.ready(main));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(near(pixel(main, QPoint(500, 270)), right));  // the new layout's right half, not the old left one
+    QVERIFY(near(pixel(main, QPoint(460, 270)), left));
+}
+
+// A plain white page looks like the view's clear colour: it is taken as
+// painted only once it has been looked at for its time on the clock, however
+// long the clock stands still meanwhile.
+void WebPagesTest::plainWhitePageReadyAfterItsLooks() {
+    WebRig rig;
+    rig.server.serve("/white", filled(Qt::white));
+    const Clip clip = WebRig::clip(rig.server.url("/white"));
+    bool answered = false;
+    rig.pool.whenReady(clip, [&](std::optional<QString> failure) {
+        QVERIFY(!failure);
+        answered = true;
+    });
+    QWebEngineView* main = WebRig::view(rig.pool.pageFor(clip.id));
+    QTRY_COMPARE_WITH_TIMEOUT(WebRig::eval(main, "document.readyState").toString(), QStringLiteral("complete"), 15000);
+    QTest::qWait(1000);  // the engine's frames arrive; the clock stands still
+    QCOMPARE(pixel(main, QPoint(main->width() / 2, main->height() / 2)), QColor(Qt::white));
+    QVERIFY(!rig.pool.ready(main));
+
+    const int looksBefore = int(EnginePicture::whiteAfter / EnginePicture::lookPause) - 2;
+    for (int look = 0; look < looksBefore; ++look) {
+        rig.clock.advance(EnginePicture::lookPause);
+        QTest::qWait(10);
+        QVERIFY2(!rig.pool.ready(main), qPrintable(QStringLiteral("ready after %1 looks").arg(look + 1)));
+    }
+    QVERIFY(!answered);
+    rig.clock.advance(3 * EnginePicture::lookPause);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QVERIFY(rig.pool.ready(main));
+}
+
 void WebPagesTest::idlePageReloadsForWaiter() {
     WebRig rig;
     rig.server.serve("/slow", PageServer::Reply{.hangs = true});
@@ -134,7 +193,7 @@ void WebPagesTest::idlePageReloadsForWaiter() {
     rig.server.serve("/slow", plain);
     std::optional<std::optional<QString>> answer;
     rig.pool.whenReady(clip, [&](std::optional<QString> failure) { answer = failure; });
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000);
+    QVERIFY(rig.waitLooking([&] { return answer.has_value(); }));
     QVERIFY(!answer->has_value());
     QCOMPARE(rig.server.hits("/slow"), 2);
     QVERIFY(rig.failures.isEmpty());
@@ -147,7 +206,7 @@ void WebPagesTest::laterWaiterReplacesEarlier() {
     int first = 0, second = 0;
     rig.pool.whenReady(clip, [&](std::optional<QString>) { ++first; });
     rig.pool.whenReady(clip, [&](std::optional<QString>) { ++second; });
-    QTRY_COMPARE_WITH_TIMEOUT(second, 1, 15000);
+    QVERIFY(rig.waitLooking([&] { return second == 1; }));
     QTest::qWait(100);
     QCOMPARE(first, 0);
 
@@ -156,7 +215,7 @@ void WebPagesTest::laterWaiterReplacesEarlier() {
     const Clip other = WebRig::clip(rig.server.url("/a"));
     rig.pool.whenReady(other, [&](std::optional<QString>) { ++cancelled; });
     rig.pool.cancelWait();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(rig.pool.pageFor(other.id)), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(rig.pool.pageFor(other.id)); }));
     QCOMPARE(cancelled, 0);
 }
 
@@ -202,7 +261,7 @@ void WebPagesTest::httpErrorStatusCountsAsLoaded() {
     const Clip clip = WebRig::clip(rig.server.url("/gone"));
     std::optional<std::optional<QString>> answer;
     rig.pool.whenReady(clip, [&](std::optional<QString> failure) { answer = failure; });
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000);
+    QVERIFY(rig.waitLooking([&] { return answer.has_value(); }));
     QVERIFY(!answer->has_value());
     QVERIFY(rig.failures.isEmpty());
 }
@@ -256,7 +315,7 @@ void WebPagesTest::replacedOrStoppedLoadReportsNothing() {
     QWebEngineView* main = WebRig::view(rig.pool.page(clip));
     QTRY_COMPARE(rig.server.hits("/slow"), 1);
     main->load(rig.server.url("/a"));  // replaces the hanging load
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(main); }));
     main->load(rig.server.url("/slow"));
     QTRY_COMPARE(rig.server.hits("/slow"), 2);
     main->page()->triggerAction(QWebEnginePage::Stop);
@@ -282,7 +341,7 @@ void WebPagesTest::fragmentIsNoNavigation() {
     WebRig::eval(main, QStringLiteral("location.href = '%1'; 1").arg(rig.server.url("/b").toString()));
     QTRY_COMPARE(rig.navigations.size(), before + 1);
     QCOMPARE(rig.navigations.last().second, main);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(main), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(main); }));
 }
 
 void WebPagesTest::popupsChain() {
@@ -305,7 +364,7 @@ void WebPagesTest::popupsChain() {
     QCOMPARE(rig.changes.last().view, a);
     QVERIFY(rig.changes.last().flag);
     QCOMPARE(WebRig::view(a)->zoomFactor(), main->zoomFactor());
-    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(a), 15000);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(a); }));
 
     QVERIFY(open(a, "/b"));
     QPointer<QObject> b = rig.pool.guest(clip.id);
