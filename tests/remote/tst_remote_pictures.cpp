@@ -79,7 +79,8 @@ const QByteArray closedShadowPage = R"(<html><body><div id="host"></div>
 </body></html>)";
 const QByteArray framedPassword = R"(<html><body><input type="password"></body></html>)";
 QByteArray crossOriginPage(const QUrl& frame) {
-    return "<html><body><iframe src=\"" + frame.toEncoded() + "\" style=\"width:400px;height:200px\"></iframe></body></html>";
+    return "<html><body><iframe src=\"" + frame.toEncoded() +
+           "\" style=\"width:400px;height:200px\"></iframe></body></html>";
 }
 
 }  // namespace
@@ -149,7 +150,6 @@ class RemotePicturesTest : public QObject {
         RemotePage::scroll(password, 1);
         QTRY_VERIFY(WebRig::eval(password, "scrollY").toDouble() > 0);
         QVERIFY(probed(password, std::nullopt).has_value());
-
     }
 
     void probeWalksOpenShadowRootsOnly() {
@@ -174,7 +174,7 @@ class RemotePicturesTest : public QObject {
         QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
         const std::optional<QString> page = probed(widgets, std::nullopt);
         QVERIFY(page.has_value());
-        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);          // the shadow root's button
+        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the shadow root's button
         QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // a text field two shadow roots down
         // The button inside the shadow root is part of the fingerprint.
         WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
