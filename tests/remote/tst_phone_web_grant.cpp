@@ -71,6 +71,33 @@ class PhoneWebGrantTest : public QObject {
         QCOMPARE(pictures.first().value("scope").toString(), newScope);
     }
 
+    // While the phone's preview is open the state message describes it, not the guest screen, and
+    // offers its web take under the grant the visual scope names.
+    void stateOfThePreview() {
+        WebPhoneRig rig;
+        QVERIFY(rig.pair());
+        rig.goLive("/live", plainPage);
+        const Clip site = previewFromPhone(rig, "/preview");
+        const QJsonObject shown = rig.seenPicture();
+        QVERIFY(!shown.isEmpty());
+        const QJsonObject state = rig.nextState();
+        const QString title = PhoneRemote::title(*rig.remote->preview());
+        QCOMPARE(state.value("kind").toString(), QStringLiteral("网页预览"));
+        QCOMPARE(state.value("title").toString(), title);
+        QCOMPARE(state.value("screen").toString(), QStringLiteral("待播 · 未切出"));
+        for (const char* key : {"playable", "album", "paused", "ended"}) QCOMPARE(state.value(key), QJsonValue(false));
+        QCOMPARE(state.value("duration").toDouble(), 0.0);
+        for (const char* key : {"page", "pages", "buttons", "turning", "next", "end", "phase", "winners"})
+            QVERIFY2(!state.contains(key), key);
+        QCOMPARE(state.value("stage").toObject(), (QJsonObject{{"name", QStringLiteral("核对后切出 · ") + title},
+                                                               {"id", rig.grantScope()},
+                                                               {"ok", true}}));
+        QCOMPARE(state.value("visual").toObject(), (QJsonObject{{"kind", "web"},
+                                                                {"scope", shown.value("scope")},
+                                                                {"label", QStringLiteral("预览 · 网页")}}));
+        QCOMPARE(rig.remote->preview()->clip.id, site.id);
+    }
+
     // The console's switch: off closes the phone's preview and stops pictures; each turn renews
     // the grant and tells the phone at once.
     void switchingWebControlOffAndOn() {
