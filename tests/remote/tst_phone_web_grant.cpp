@@ -89,12 +89,12 @@ class PhoneWebGrantTest : public QObject {
         QCOMPARE(state.value("duration").toDouble(), 0.0);
         for (const char* key : {"page", "pages", "buttons", "turning", "next", "end", "phase", "winners"})
             QVERIFY2(!state.contains(key), key);
-        QCOMPARE(state.value("stage").toObject(), (QJsonObject{{"name", QStringLiteral("核对后切出 · ") + title},
-                                                               {"id", rig.grantScope()},
-                                                               {"ok", true}}));
-        QCOMPARE(state.value("visual").toObject(), (QJsonObject{{"kind", "web"},
-                                                                {"scope", shown.value("scope")},
-                                                                {"label", QStringLiteral("预览 · 网页")}}));
+        QCOMPARE(
+            state.value("stage").toObject(),
+            (QJsonObject{{"name", QStringLiteral("核对后切出 · ") + title}, {"id", rig.grantScope()}, {"ok", true}}));
+        QCOMPARE(
+            state.value("visual").toObject(),
+            (QJsonObject{{"kind", "web"}, {"scope", shown.value("scope")}, {"label", QStringLiteral("预览 · 网页")}}));
         QCOMPARE(rig.remote->preview()->clip.id, site.id);
     }
 
