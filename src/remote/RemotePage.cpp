@@ -28,17 +28,14 @@ const char* const probeBody = R"JS(
     const r = e.getBoundingClientRect();
     return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
   };
-  const within = (root, found) => {
-    for (const e of root.querySelectorAll("*")) {
-      found.push(e);
-      if (e.shadowRoot) within(e.shadowRoot, found);
-    }
-    return found;
-  };
-  const elements = within(document, []);
+  const roots = [document];
+  for (let k = 0; k < roots.length; k++)
+    for (const e of roots[k].querySelectorAll("*"))
+      if (e.shadowRoot) roots.push(e.shadowRoot);
   const privateField = "input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]";
-  for (const e of elements)
-    if (e.matches(privateField) && visible(e)) return null;
+  for (const root of roots)
+    for (const e of root.querySelectorAll(privateField))
+      if (visible(e)) return null;
   if (x >= 0) {
     const px = x * W, py = y * H;
     let e = document.elementFromPoint(px, py);
@@ -59,7 +56,14 @@ const char* const probeBody = R"JS(
   };
   add([location.href, W, H, scrollX, scrollY, performance.timeOrigin].join("|"));
   const marked = "a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]";
-  const all = elements.filter((e) => e.matches(marked));
+  const inOrder = (root, found) => {
+    for (const e of root.querySelectorAll("*")) {
+      if (e.matches(marked)) found.push(e);
+      if (e.shadowRoot) inOrder(e.shadowRoot, found);
+    }
+    return found;
+  };
+  const all = roots.length === 1 ? document.querySelectorAll(marked) : inOrder(document, []);
   for (let i = 0; i < all.length && i < 1000; i++) {
     const e = all[i];
     if (!visible(e)) continue;
