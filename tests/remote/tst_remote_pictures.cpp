@@ -160,15 +160,21 @@ class RemotePicturesTest : public QObject {
         rig.server.serve("/widgets", shadowWidgetsPage);
         rig.server.serve("/closed", closedShadowPage);
         rig.server.serve("/framed", crossOriginPage(otherOrigin.url("/card")));
+        // All four load at once: each takes seconds to paint off screen.
+        QList<Clip> clips;
+        for (const char* path : {"/open", "/widgets", "/closed", "/framed"}) {
+            clips << WebRig::clip(rig.server.url(path));
+            rig.pool.page(clips.last());
+        }
 
-        QWebEngineView* open = rig.loaded(WebRig::clip(rig.server.url("/open")));
+        QWebEngineView* open = rig.loaded(clips[0]);
         QVERIFY(open);
         QCOMPARE(probed(open, std::nullopt), std::nullopt);
         RemotePage::scroll(open, 1);
         QTRY_VERIFY(WebRig::eval(open, "scrollY").toDouble() > 0);
         QVERIFY(probed(open, std::nullopt).has_value());
 
-        QWebEngineView* widgets = rig.loaded(WebRig::clip(rig.server.url("/widgets")));
+        QWebEngineView* widgets = rig.loaded(clips[1]);
         QVERIFY(widgets);
         Hosted host(widgets);
         QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
@@ -180,11 +186,11 @@ class RemotePicturesTest : public QObject {
         WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
         QVERIFY(probed(widgets, std::nullopt) != page);
 
-        QWebEngineView* closed = rig.loaded(WebRig::clip(rig.server.url("/closed")));
+        QWebEngineView* closed = rig.loaded(clips[2]);
         QVERIFY(closed);
         QVERIFY(probed(closed, std::nullopt).has_value());
 
-        QWebEngineView* framed = rig.loaded(WebRig::clip(rig.server.url("/framed")));
+        QWebEngineView* framed = rig.loaded(clips[3]);
         QVERIFY(framed);
         QTRY_COMPARE(otherOrigin.hits("/card"), 1);
         QVERIFY(probed(framed, std::nullopt).has_value());
