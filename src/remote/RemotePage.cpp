@@ -45,10 +45,10 @@ const char* const probeBody = R"JS(
       e = inner;
     }
     if (!e) return null;
-    const closed = "iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
+    const offLimits = "iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
                    "textarea,[contenteditable=true],select";
     for (let n = e; n; n = n.parentElement || n.getRootNode().host)
-      if (n.matches(closed)) return null;
+      if (n.matches(offLimits)) return null;
   }
   let h = 2166136261 | 0;
   const add = (t) => {
