@@ -70,6 +70,53 @@ class PhoneWebActionsTest : public QObject {
         QCOMPARE(rig.command(QStringLiteral("webTap"), tapAt(picture, x, y)).value("error").toString(), upFront);
     }
 
+    // Taps refused before the page is probed: nothing is clicked and nothing changes.
+    void tapsRefusedUpFront_data() {
+        using Prepare = std::function<QJsonObject(WebPhoneRig&, const QString&)>;
+        QTest::addColumn<Prepare>("prepare");
+        QTest::newRow("an unknown picture") << Prepare([](WebPhoneRig&, const QString&) {
+            return tapAt(QStringLiteral("0123456789abcdef0123456789abcdef"), 0.1, 0.1);
+        });
+        QTest::newRow("x above 1") << Prepare(
+            [](WebPhoneRig&, const QString& picture) { return tapAt(picture, 1.5, 0.1); });
+        QTest::newRow("y absent") << Prepare([](WebPhoneRig&, const QString& picture) {
+            QJsonObject fields = tapAt(picture, 0.1, 0.1);
+            fields.remove("y");
+            return fields;
+        });
+        QTest::newRow("a picture 2.8 s old") << Prepare([](WebPhoneRig& rig, const QString& picture) {
+            for (int i = 0; i < 6; ++i) {  // 3 s of state messages, the phone answering each
+                rig.nextState();
+                rig.ping(picture);
+            }
+            rig.nextState();
+            // Still kept (younger than 3.5 s), so it is its age that refuses it.
+            return rig.remote->shots.contains(picture) ? tapAt(picture, 0.1, 0.1) : QJsonObject();
+        });
+        QTest::newRow("the operator's own web check") << Prepare([](WebPhoneRig& rig, const QString& picture) {
+            rig.desk->inspection = Target{.project = rig.desk->project().id, .clip = rig.addSite("/own", controlsPage)};
+            rig.nextState();
+            return tapAt(picture, 0.1, 0.1);
+        });
+    }
+    void tapsRefusedUpFront() {
+        QFETCH(std::function<QJsonObject(WebPhoneRig&, const QString&)>, prepare);
+        WebPhoneRig rig;
+        QVERIFY(rig.pair());
+        const Clip site = rig.goLive("/controls", controlsPage);
+        const QString picture = rig.seenPicture().value("id").toString();
+        QVERIFY(!picture.isEmpty());
+        const QJsonObject fields = prepare(rig, picture);
+        QVERIFY(!fields.isEmpty());
+        const QString generation = uuidText(rig.remote->generation);
+
+        const QJsonObject answer = rig.command(QStringLiteral("webTap"), fields);
+        QCOMPARE(answer.value("error").toString(), upFront);
+        QCOMPARE(uuidText(rig.remote->generation), generation);
+        QVERIFY(!rig.remote->acting);
+        QCOMPARE(pageMarks(rig, site), QStringLiteral("0,false,"));
+    }
+
     // A scroll needs n = 1 or -1, and a point in range.
     void scrolls_data() {
         QTest::addColumn<QJsonValue>("n");
