@@ -19,6 +19,8 @@ namespace {
 // Kept outside any class: see the moc note on raw strings with "//".
 // The page's fingerprint, or null on a page with a visible private field or for a point on an
 // element the phone may not click. A synchronous function: a promise would come back empty.
+// Open shadow roots are walked like the document, since sign-in and card widgets often live in
+// them; closed shadow roots and frames of other origins stay out of a script's reach.
 const char* const probeBody = R"JS(
 (function (x, y) {
   const W = innerWidth, H = innerHeight;
@@ -26,21 +28,42 @@ const char* const probeBody = R"JS(
     const r = e.getBoundingClientRect();
     return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
   };
-  for (const e of document.querySelectorAll(
-         "input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]"))
-    if (visible(e)) return null;
+  const roots = [document];
+  for (let k = 0; k < roots.length; k++)
+    for (const e of roots[k].querySelectorAll("*"))
+      if (e.shadowRoot) roots.push(e.shadowRoot);
+  const privateField = "input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]";
+  for (const root of roots)
+    for (const e of root.querySelectorAll(privateField))
+      if (visible(e)) return null;
   if (x >= 0) {
-    const e = document.elementFromPoint(x * W, y * H);
-    if (!e || e.closest("iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
-                        "textarea,[contenteditable=true],select"))
-      return null;
+    const px = x * W, py = y * H;
+    let e = document.elementFromPoint(px, py);
+    while (e && e.shadowRoot) {
+      const inner = e.shadowRoot.elementFromPoint(px, py);
+      if (!inner || inner === e) break;
+      e = inner;
+    }
+    if (!e) return null;
+    const offLimits = "iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
+                   "textarea,[contenteditable=true],select";
+    for (let n = e; n; n = n.parentElement || n.getRootNode().host)
+      if (n.matches(offLimits)) return null;
   }
   let h = 2166136261 | 0;
   const add = (t) => {
     for (let i = 0; i < t.length; i++) h = Math.imul(h ^ t.charCodeAt(i), 16777619);
   };
   add([location.href, W, H, scrollX, scrollY, performance.timeOrigin].join("|"));
-  const all = document.querySelectorAll("a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]");
+  const marked = "a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]";
+  const inOrder = (root, found) => {
+    for (const e of root.querySelectorAll("*")) {
+      if (e.matches(marked)) found.push(e);
+      if (e.shadowRoot) inOrder(e.shadowRoot, found);
+    }
+    return found;
+  };
+  const all = roots.length === 1 ? document.querySelectorAll(marked) : inOrder(document, []);
   for (let i = 0; i < all.length && i < 1000; i++) {
     const e = all[i];
     if (!visible(e)) continue;

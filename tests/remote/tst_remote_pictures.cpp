@@ -58,10 +58,30 @@ const QByteArray passwordPage = R"(<html><body style="margin:0">
 <input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">
 <div style="height:3000px"></div></body></html>)";
 
-// A private field inside a shadow root is beyond the probe's reach: the page reads as public.
-const QByteArray shadowPage = R"(<html><body><div id="host"></div>
-<script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML='<input type="password">';</script>
+// Fields inside an open shadow root count like the document's own; the tap probe finds the
+// element under the point inside it.
+const QByteArray openShadowPage = R"(<html><body style="margin:0"><div id="host"></div>
+<script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML =
+  '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
+<div style="height:3000px"></div></body></html>)";
+const QByteArray shadowWidgetsPage = R"(<html><body style="margin:0"><div id="outer"></div>
+<script>
+const outer = document.getElementById('outer').attachShadow({mode:'open'});
+outer.innerHTML = '<button style="position:absolute;left:0;top:0;width:400px;height:200px">go</button><div id="inner"></div>';
+outer.getElementById('inner').attachShadow({mode:'open'}).innerHTML =
+  '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';
+</script></body></html>)";
+
+// What a page's scripts cannot see, the probe cannot either: a closed shadow root and a frame
+// of another origin read as public pages.
+const QByteArray closedShadowPage = R"(<html><body><div id="host"></div>
+<script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML='<input type="password">';</script>
 </body></html>)";
+const QByteArray framedPassword = R"(<html><body><input type="password"></body></html>)";
+QByteArray crossOriginPage(const QUrl& frame) {
+    return "<html><body><iframe src=\"" + frame.toEncoded() +
+           "\" style=\"width:400px;height:200px\"></iframe></body></html>";
+}
 
 }  // namespace
 
@@ -97,7 +117,6 @@ class RemotePicturesTest : public QObject {
         WebRig rig;
         rig.server.serve("/plain", plainPage);
         rig.server.serve("/password", passwordPage);
-        rig.server.serve("/shadow", shadowPage);
         QWebEngineView* plain = rig.loaded(WebRig::clip(rig.server.url("/plain")));
         QVERIFY(plain);
         Hosted host(plain);
@@ -131,10 +150,50 @@ class RemotePicturesTest : public QObject {
         RemotePage::scroll(password, 1);
         QTRY_VERIFY(WebRig::eval(password, "scrollY").toDouble() > 0);
         QVERIFY(probed(password, std::nullopt).has_value());
+    }
 
-        QWebEngineView* shadow = rig.loaded(WebRig::clip(rig.server.url("/shadow")));
-        QVERIFY(shadow);
-        QVERIFY(probed(shadow, std::nullopt).has_value());
+    void probeWalksOpenShadowRootsOnly() {
+        WebRig rig;
+        PageServer otherOrigin;
+        otherOrigin.serve("/card", framedPassword);
+        rig.server.serve("/open", openShadowPage);
+        rig.server.serve("/widgets", shadowWidgetsPage);
+        rig.server.serve("/closed", closedShadowPage);
+        rig.server.serve("/framed", crossOriginPage(otherOrigin.url("/card")));
+        // All four load at once: each takes seconds to paint off screen.
+        QList<Clip> clips;
+        for (const char* path : {"/open", "/widgets", "/closed", "/framed"}) {
+            clips << WebRig::clip(rig.server.url(path));
+            rig.pool.page(clips.last());
+        }
+
+        QWebEngineView* open = rig.loaded(clips[0]);
+        QVERIFY(open);
+        QCOMPARE(probed(open, std::nullopt), std::nullopt);
+        RemotePage::scroll(open, 1);
+        QTRY_VERIFY(WebRig::eval(open, "scrollY").toDouble() > 0);
+        QVERIFY(probed(open, std::nullopt).has_value());
+
+        QWebEngineView* widgets = rig.loaded(clips[1]);
+        QVERIFY(widgets);
+        Hosted host(widgets);
+        QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
+        const std::optional<QString> page = probed(widgets, std::nullopt);
+        QVERIFY(page.has_value());
+        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the shadow root's button
+        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // a text field two shadow roots down
+        // The button inside the shadow root is part of the fingerprint.
+        WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
+        QVERIFY(probed(widgets, std::nullopt) != page);
+
+        QWebEngineView* closed = rig.loaded(clips[2]);
+        QVERIFY(closed);
+        QVERIFY(probed(closed, std::nullopt).has_value());
+
+        QWebEngineView* framed = rig.loaded(clips[3]);
+        QVERIFY(framed);
+        QTRY_COMPARE(otherOrigin.hits("/card"), 1);
+        QVERIFY(probed(framed, std::nullopt).has_value());
     }
 };
 
