@@ -89,8 +89,11 @@ class RelayDeployTest : public QObject {
 
         // The unit's own flags start the relay on loopback (the port moved to a free one).
         static const QRegularExpression execStart(QStringLiteral("ExecStart=\\S+ (.*)"));
-        const QStringList flags = execStart.match(unit).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList flags = execStart.match(unit).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY(flags.contains(QLatin1String("127.0.0.1")));
+        // A later --port wins over RelayProcess's free one: drop the unit's, which may be taken on this machine.
+        const qsizetype port = flags.indexOf(QLatin1String("--port"));
+        if (port >= 0) flags.remove(port, qMin<qsizetype>(2, flags.size() - port));
         RelayProcess relay(flags);
         QVERIFY2(relay.port() != 0, qPrintable(relay.log()));
     }
