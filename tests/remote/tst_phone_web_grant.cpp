@@ -8,7 +8,8 @@ namespace {
 const QByteArray plainPage = R"(<html><body style="margin:0">
 <button id="b" style="position:absolute;left:0;top:0;width:400px;height:200px">0</button>
 <a id="next" href="/other">next</a></body></html>)";
-const QByteArray popupPage = R"(<html><body style="margin:0"><button id="b">guest</button></body></html>)";
+// Coloured, since a page showing only white counts as painted only after 2 s of clock time.
+const QByteArray popupPage = R"(<html><body style="margin:0;background:#2a7"><button id="b">guest</button></body></html>)";
 
 QString scopeGrant(const QJsonObject& picture) {
     return picture.value("scope").toString().left(36);

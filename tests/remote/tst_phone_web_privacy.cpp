@@ -8,8 +8,9 @@ const QByteArray passwordPage = R"(<html><body style="margin:0">
 <button style="position:absolute;left:0;top:100px;width:200px;height:40px">go</button>
 <div style="height:3000px"></div></body></html>)";
 
-// The same field inside an open shadow root, as sign-in widgets often put it.
-const QByteArray shadowPasswordPage = R"(<html><body style="margin:0"><div id="host"></div>
+// The same field inside an open shadow root, as sign-in widgets often put it (coloured, since a page
+// showing only white counts as painted only after 2 s of clock time).
+const QByteArray shadowPasswordPage = R"(<html><body style="margin:0;background:#2a7"><div id="host"></div>
 <script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML =
   '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
 <div style="height:3000px"></div></body></html>)";
