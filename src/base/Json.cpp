@@ -2,13 +2,130 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace json {
 
+namespace {
+
+std::string dumped(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
+
+void appendDumped(QByteArray& out, const Json& value) {
+    const std::string text = dumped(value);
+    out.append(text.data(), qsizetype(text.size()));
+}
+
+// Objects and arrays are written here as dump() writes them; every other
+// value, and every key, by dump() itself.
+void write(QByteArray& out, const Json& value, const Splices& splices) {
+    if (const auto splice = splices.find(&value); splice != splices.end()) {
+        out += splice->second;
+        return;
+    }
+    if (value.is_object()) {
+        out += '{';
+        for (auto item = value.cbegin(); item != value.cend(); ++item) {
+            if (item != value.cbegin()) out += ',';
+            appendDumped(out, Json(item.key()));
+            out += ':';
+            write(out, item.value(), splices);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        for (auto item = value.cbegin(); item != value.cend(); ++item) {
+            if (item != value.cbegin()) out += ',';
+            write(out, *item, splices);
+        }
+        out += ']';
+    } else {
+        appendDumped(out, value);
+    }
+}
+
+// One byte of a string's UTF-8 form as dump() writes it: quote, backslash
+// and the control characters escaped, every other byte as it is.
+void appendEscaped(QByteArray& out, char byte) {
+    switch (byte) {
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        default:
+            break;
+    }
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 0x20) {
+        out += byte;
+        return;
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += hex[code >> 4];
+    out += hex[code & 0xF];
+}
+
+void appendString(QByteArray& out, const QString& text) {
+    out += '"';
+    // ASCII text, the usual case, is written without a conversion and its allocation.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    if (ascii) {
+        for (QChar unit : text) appendEscaped(out, char(unit.unicode()));
+    } else {
+        for (char byte : text.toUtf8()) appendEscaped(out, byte);
+    }
+    out += '"';
+}
+
+}  // namespace
+
 QByteArray dump(const Json& value) {
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::strict);
+    const std::string text = dumped(value);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray dump(const Json& value, const Splices& splices) {
+    if (splices.empty()) return dump(value);
+    QByteArray out;
+    qsizetype spliced = 0;
+    for (const auto& [node, text] : splices) spliced += text.size();
+    out.reserve(spliced + 4096);
+    write(out, value, splices);
+    return out;
+}
+
+QByteArray dumpStrings(const QStringList& items) {
+    QByteArray out;
+    qsizetype size = 2;
+    for (const QString& item : items) size += item.size() + 3;
+    out.reserve(size);
+    out += '[';
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (index > 0) out += ',';
+        appendString(out, items.at(index));
+    }
+    out += ']';
+    return out;
 }
 
 Json parse(const QByteArray& bytes) {
