@@ -46,55 +46,88 @@ void write(QByteArray& out, const Json& value, const Splices& splices) {
     }
 }
 
-// One byte of a string's UTF-8 form as dump() writes it: quote, backslash
-// and the control characters escaped, every other byte as it is.
-void appendEscaped(QByteArray& out, char byte) {
+// The most bytes putEscaped writes for one byte: "\u001f".
+constexpr qsizetype longestEscape = 6;
+
+// Writes one byte of a string's UTF-8 form at `cursor` as dump() writes it:
+// quote, backslash and the control characters escaped, every other byte as
+// it is. Gives the end of what it wrote.
+char* putEscaped(char* cursor, unsigned char byte) {
+    const auto escape = [&cursor](char letter) {
+        *cursor++ = '\\';
+        *cursor++ = letter;
+        return cursor;
+    };
     switch (byte) {
         case '"':
-            out += "\\\"";
-            return;
+            return escape('"');
         case '\\':
-            out += "\\\\";
-            return;
+            return escape('\\');
         case '\b':
-            out += "\\b";
-            return;
+            return escape('b');
         case '\t':
-            out += "\\t";
-            return;
+            return escape('t');
         case '\n':
-            out += "\\n";
-            return;
+            return escape('n');
         case '\f':
-            out += "\\f";
-            return;
+            return escape('f');
         case '\r':
-            out += "\\r";
-            return;
+            return escape('r');
         default:
             break;
     }
-    const auto code = static_cast<unsigned char>(byte);
-    if (code >= 0x20) {
-        out += byte;
-        return;
+    if (byte >= 0x20) {
+        *cursor++ = char(byte);
+        return cursor;
     }
     static constexpr char hex[] = "0123456789abcdef";
-    out += "\\u00";
-    out += hex[code >> 4];
-    out += hex[code & 0xF];
+    for (char unit : {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]}) *cursor++ = unit;
+    return cursor;
 }
 
-void appendString(QByteArray& out, const QString& text) {
-    out += '"';
+// A byte array that grows ahead of the text written into it, so that an item
+// costs no call into the array; `text` cuts it to what was written.
+class TextBuffer {
+  public:
+    explicit TextBuffer(qsizetype expected) { bytes_.resize(expected); }
+
+    // Where up to `count` more bytes may be written; `wrote` takes the end of those written.
+    char* room(qsizetype count) {
+        if (used_ + count > bytes_.size()) bytes_.resize(std::max(used_ + count, bytes_.size() * 3 / 2));
+        return bytes_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = end - bytes_.constData(); }
+    void put(char byte) {
+        char* at = room(1);
+        *at = byte;
+        wrote(at + 1);
+    }
+    QByteArray text() && {
+        bytes_.resize(used_);
+        return std::move(bytes_);
+    }
+
+  private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
+
+// Writes `text` as dump() writes a string, after a comma when `separated`. A
+// non-ASCII byte is never escaped, so a UTF-16 unit gives at most longestEscape bytes.
+void putString(TextBuffer& out, const QString& text, bool separated) {
     // ASCII text, the usual case, is written without a conversion and its allocation.
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    const QByteArray utf8 = ascii ? QByteArray() : text.toUtf8();
+    char* cursor = out.room(3 + longestEscape * (ascii ? text.size() : utf8.size()));
+    if (separated) *cursor++ = ',';
+    *cursor++ = '"';
     if (ascii) {
-        for (QChar unit : text) appendEscaped(out, char(unit.unicode()));
+        for (QChar unit : text) cursor = putEscaped(cursor, static_cast<unsigned char>(unit.unicode()));
     } else {
-        for (char byte : text.toUtf8()) appendEscaped(out, byte);
+        for (char byte : utf8) cursor = putEscaped(cursor, static_cast<unsigned char>(byte));
     }
-    out += '"';
+    *cursor++ = '"';
+    out.wrote(cursor);
 }
 
 }  // namespace
@@ -115,17 +148,18 @@ QByteArray dump(const Json& value, const Splices& splices) {
 }
 
 QByteArray dumpStrings(const QStringList& items) {
-    QByteArray out;
+    // Room for plain text, and for escapes in the longest item.
     qsizetype size = 2;
-    for (const QString& item : items) size += item.size() + 3;
-    out.reserve(size);
-    out += '[';
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        if (index > 0) out += ',';
-        appendString(out, items.at(index));
+    qsizetype longest = 0;
+    for (const QString& item : items) {
+        size += item.size() + 3;
+        longest = std::max(longest, item.size());
     }
-    out += ']';
-    return out;
+    TextBuffer out(size + longestEscape * longest);
+    out.put('[');
+    for (qsizetype index = 0; index < items.size(); ++index) putString(out, items.at(index), index > 0);
+    out.put(']');
+    return std::move(out).text();
 }
 
 Json parse(const QByteArray& bytes) {

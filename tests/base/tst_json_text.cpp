@@ -63,7 +63,11 @@ class JsonTextTest : public QObject {
             << QStringList{QString(QChar(0xFFFE)), QString(QChar(0xFFFF)), QString(QChar(0xFEFF))};
         QTest::newRow("Latin-1 above ASCII")
             << QStringList{QStringLiteral("é"), QString(QChar(0x80)), QString(QChar(0xFF))};
+        QTest::newRow("one long ticket of escapes") << QStringList{QString(1000, QChar(0x01)), QString(300, '"')};
         QTest::newRow("50000") << numbered(50000);
+        QStringList quoted = numbered(50000);
+        for (QString& ticket : quoted) ticket = QLatin1Char('"') + ticket + QStringLiteral("\n");
+        QTest::newRow("50000 each with escapes") << quoted;
         QTest::newRow("50000 prefixed") << numbered(50000, QStringLiteral("VIP-"), 5);
         QStringList mixed = numbered(50000, QStringLiteral("桌-"));
         mixed[17] = QStringLiteral("\"17\"");
