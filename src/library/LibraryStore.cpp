@@ -2,6 +2,7 @@
 
 #include "library/LibraryStore.h"
 #include "library/LibraryState.h"
+#include "library/LibraryText.h"
 
 #include "platform/Preferences.h"
 
@@ -97,24 +98,6 @@ std::optional<QString> storeBytes(Preferences& defaults, const QByteArray& bytes
     return std::nullopt;
 }
 
-// The bytes json::dump(state.toJson()) gives. The rosters, up to 50000
-// tickets each and nearly all of the bytes, are written straight from their
-// lists into the text of the rest.
-QByteArray dumpedWithRosters(const LibraryState& state) {
-    LibraryState rest = state;
-    for (Project& project : rest.projects)
-        if (project.raffle) project.raffle->tickets.clear();
-    const Json tree = rest.toJson();
-    json::Splices rosters;
-    const Json& projects = tree.at("projects");
-    for (qsizetype index = 0; index < state.projects.size(); ++index) {
-        const std::optional<Raffle>& raffle = state.projects.at(index).raffle;
-        if (raffle && !raffle->tickets.isEmpty())
-            rosters.emplace(&projects.at(index).at("raffle").at("tickets"), json::dumpStrings(raffle->tickets));
-    }
-    return json::dump(tree, rosters);
-}
-
 LibraryState migrated(const QStringList& paths) {
     Project project{.name = QStringLiteral("我的项目")};
     for (const QString& path : paths)
@@ -143,7 +126,7 @@ QString LibraryState::unreadableKey(const QByteArray& bytes) {
 
 std::optional<QByteArray> LibraryStore::encoded(const LibraryState& state) {
     try {
-        return dumpedWithRosters(state);
+        return libraryText(state);
     } catch (const JsonEncodingError&) {
         return std::nullopt;
     } catch (const Json::exception&) {

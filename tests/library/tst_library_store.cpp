@@ -1,5 +1,6 @@
 #include "library/LibraryState.h"
 #include "library/LibraryStore.h"
+#include "library/LibraryText.h"
 #include "platform/Preferences.h"
 
 #include <QtTest>
@@ -278,6 +279,8 @@ class LibraryStoreTest : public QObject {
     void encodedIsTheLibrarysText() {
         QFETCH(LibraryState, state);
         QCOMPARE(LibraryStore::encoded(state), std::optional(bytesOf(state)));
+        // A project's own text, as the draw journal writes it.
+        for (const Project& project : state.projects) QCOMPARE(projectText(project), json::dump(project.toJson()));
     }
 
     void aNumberThatCannotBeStoredBesideARosterIsRefused() {
