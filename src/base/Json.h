@@ -33,8 +33,8 @@ namespace json {
 // Text form: compact, non-ASCII written directly.
 QByteArray dump(const Json& value);
 // The same text with each node named in `splices` written as the text given
-// for it: a long list keeps out of the tree, whose every item would be a node
-// of its own, and is written straight from its values.
+// for it, so that a long list need not become a tree node per item: the tree
+// holds a stand-in and the list's text is written straight from its values.
 using Splices = std::unordered_map<const Json*, QByteArray>;
 QByteArray dump(const Json& value, const Splices& splices);
 // The text dump(fromStrings(items)) gives, without the tree.
