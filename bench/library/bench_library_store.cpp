@@ -66,8 +66,12 @@ void reportSaves(const char* unchanged, const char* changed, LibraryState& libra
 int main() {
     LibraryState library = raffleLibrary();
     QByteArray bytes;
-    report("encode the library (50000 tickets)", [&] { bytes = json::dump(library.toJson()); });
+    report("encode the library through its tree (50000 tickets)", [&] { bytes = json::dump(library.toJson()); });
     std::printf("  %.2f MB of JSON\n", bytes.size() / 1e6);
+    QByteArray stored;
+    report("encode it as the store does, rosters from their lists", [&] { stored = *LibraryStore::encoded(library); });
+    std::printf("  the same bytes: %s\n", stored == bytes ? "yes" : "NO");
+    report("  of that, the roster's text alone", [&] { json::dumpStrings(library.projects.first().raffle->tickets); });
     report("decode the library (50000 tickets)", [&] { LibraryState::fromJson(json::parse(bytes)); });
 
     MemoryPreferences memory;

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 using Json = nlohmann::ordered_json;
 
@@ -31,6 +32,13 @@ namespace json {
 
 // Text form: compact, non-ASCII written directly.
 QByteArray dump(const Json& value);
+// The same text with each node named in `splices` written as the text given
+// for it, so that a long list need not become a tree node per item: the tree
+// holds a stand-in and the list's text is written straight from its values.
+using Splices = std::unordered_map<const Json*, QByteArray>;
+QByteArray dump(const Json& value, const Splices& splices);
+// The text dump(fromStrings(items)) gives, without the tree.
+QByteArray dumpStrings(const QStringList& items);
 // Throws JsonDecodingError on malformed text.
 Json parse(const QByteArray& bytes);
 

@@ -5,6 +5,7 @@
 
 #include "base/ShowError.h"
 #include "controller/PrivateFiles.h"
+#include "library/LibraryText.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ void Desk::journal(const Project& project) const {
     const QUrl url = journalURL(project.id);
     QByteArray bytes;
     try {
-        bytes = json::dump(project.toJson());
+        bytes = projectText(project);
     } catch (const JsonEncodingError&) {
         throw ShowError(QStringLiteral("开奖存档写入失败：项目里有无法保存的数值。"));
     }

@@ -2,6 +2,7 @@
 
 #include "library/LibraryStore.h"
 #include "library/LibraryState.h"
+#include "library/LibraryText.h"
 
 #include "platform/Preferences.h"
 
@@ -125,7 +126,7 @@ QString LibraryState::unreadableKey(const QByteArray& bytes) {
 
 std::optional<QByteArray> LibraryStore::encoded(const LibraryState& state) {
     try {
-        return json::dump(state.toJson());
+        return libraryText(state);
     } catch (const JsonEncodingError&) {
         return std::nullopt;
     } catch (const Json::exception&) {

@@ -1,5 +1,6 @@
 #include "library/LibraryState.h"
 #include "library/LibraryStore.h"
+#include "library/LibraryText.h"
 #include "platform/Preferences.h"
 
 #include <QtTest>
@@ -28,6 +29,37 @@ QByteArray strayBytes() {
     LibraryState state = library("stray");
     state.selected = QUuid::createUuid();
     return bytesOf(state);
+}
+
+QStringList numberedTickets(int count, const QString& prefix = {}) {
+    QStringList tickets;
+    tickets.reserve(count);
+    for (int n = 1; n <= count; ++n) tickets << prefix + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    return tickets;
+}
+
+// A library of one project per roster; a project without a raffle where the roster is absent.
+LibraryState withRosters(const QList<std::optional<QStringList>>& rosters) {
+    LibraryState state;
+    for (const std::optional<QStringList>& tickets : rosters) {
+        Project project{.name = QStringLiteral("项目"), .clips = library("clip").projects.first().clips};
+        if (tickets) {
+            Raffle raffle;
+            raffle.tickets = *tickets;
+            if (!tickets->isEmpty()) {
+                // Designations and winners hold tickets too, under keys of their own.
+                raffle.reservations = std::map<QString, QStringList>{{QStringLiteral("tickets"), {tickets->first()}}};
+                DrawRound round;
+                round.label = QStringLiteral("一等奖");
+                round.winners = {tickets->last()};
+                raffle.rounds.append(round);
+            }
+            project.raffle = raffle;
+        }
+        state.projects.append(project);
+    }
+    state.selected = state.projects.first().id;
+    return state;
 }
 
 void expectMigrated(const LibraryState& state, int clips) {
@@ -227,6 +259,34 @@ class LibraryStoreTest : public QObject {
         QVERIFY(failure && !failure->isEmpty());
         QCOMPARE(store.value(storeKey).toByteArray(), bytesOf(good));
         QVERIFY(!store.value(backupKey).isValid());
+    }
+
+    // The store writes rosters straight from their lists: the bytes are the
+    // library's JSON text all the same, which older versions read.
+    void encodedIsTheLibrarysText_data() {
+        QTest::addColumn<LibraryState>("state");
+        const QStringList odd = {QStringLiteral("０１２"),  QStringLiteral("a\"b\\c"), QStringLiteral("\x01\n\t\x1f"),
+                                 QStringLiteral("🎉桌-001"), QString(QChar(0xD83C)),    QString()};
+        QTest::newRow("no raffle") << withRosters({std::nullopt});
+        QTest::newRow("empty roster") << withRosters({QStringList()});
+        QTest::newRow("one ticket") << withRosters({QStringList{QStringLiteral("001")}});
+        QTest::newRow("odd tickets") << withRosters({odd});
+        QTest::newRow("50000 tickets") << withRosters({numberedTickets(50000)});
+        QTest::newRow("three projects, one without a raffle")
+            << withRosters({numberedTickets(300, QStringLiteral("A-")), std::nullopt, odd});
+        QTest::newRow("rosters after an empty one") << withRosters({QStringList(), numberedTickets(50000), odd});
+    }
+    void encodedIsTheLibrarysText() {
+        QFETCH(LibraryState, state);
+        QCOMPARE(LibraryStore::encoded(state), std::optional(bytesOf(state)));
+        // A project's own text, as the draw journal writes it.
+        for (const Project& project : state.projects) QCOMPARE(projectText(project), json::dump(project.toJson()));
+    }
+
+    void aNumberThatCannotBeStoredBesideARosterIsRefused() {
+        LibraryState state = withRosters({numberedTickets(100)});
+        state.projects.first().raffle->rounds.first().date = std::nan("");
+        QVERIFY(!LibraryStore::encoded(state));
     }
 
     void aStoreThatCannotBeWrittenIsReported() {
