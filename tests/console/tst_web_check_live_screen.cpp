@@ -64,6 +64,7 @@ class WebCheckLiveScreenTest final : public QObject {
 
     void checkOfTheLivePage_data();
     void checkOfTheLivePage();
+    void popupOpenedInTheCheck();
 };
 
 void WebCheckLiveScreenTest::checkOfTheLivePage_data() {
@@ -129,6 +130,43 @@ void WebCheckLiveScreenTest::checkOfTheLivePage() {
     QCOMPARE(desk->operatingGuest.get(), operatingGuest);
     QVERIFY2(QTest::qWaitFor([&] { return remote.web() == phonePage; }, 10000), qPrintable(remote.webLabel()));
     if (phonePage) QVERIFY(remote.webLabel().startsWith(QStringLiteral("在播 · ")));
+    desk->clearPlayback();
+}
+
+// The live page opens its window while the check shows it: withdrawn from the guests as any new
+// window is; the check shows the window and keeps it while the console's pictures follow the
+// change behind it, and confirming there puts the window on GUEST and gives it to the console.
+void WebCheckLiveScreenTest::popupOpenedInTheCheck() {
+    PhoneRemote& remote = *rig->remote;
+    const Clip clip =
+        addToSelectedProject(*desk, Clip{.url = rig->server.url(fresh("#00c000")), .section = Shelf::web});
+    desk->play(clip, desk->project().id, PlayOptions{.approved = true});
+    QVERIFY(QTest::qWaitFor([&] { return desk->liveID.get() == clip.id && desk->webAllowed && !desk->taking; }, 20000));
+    QVERIFY(guestShows(green));
+    desk->inspection = Target{.project = desk->project().id, .clip = clip};
+    QVERIFY(QTest::qWaitFor([&] { return rig->window->findChild<QWidget*>("webCheck"); }, 5000));
+    auto* surface = rig->window->findChild<WebSurface*>("webCheckSurface");
+
+    WebPagePool::view(desk->webPages.pageFor(clip.id))
+        ->page()
+        ->runJavaScript(QStringLiteral("window.open('%1')").arg(rig->server.url(fresh("#c8a000")).toString()));
+    QVERIFY(
+        QTest::qWaitFor([&] { return desk->guestPage.get() && desk->webPages.ready(desk->guestPage->data()); }, 15000));
+    QObject* popup = desk->guestPage->data();
+    QCOMPARE(desk->message.get(), QStringLiteral("网页窗口已变更，请确认宾客页。"));
+    QVERIFY(guestShows(Qt::black));
+    QTest::qWait(300);  // the console's pictures have followed the change
+    QCOMPARE(surface->page(), WebPagePool::view(popup));
+
+    auto* confirm = rig->window->findChild<QAbstractButton*>("webCheckConfirm");
+    QVERIFY(QTest::qWaitFor([&] { return confirm->isEnabled(); }, 10000));
+    QCOMPARE(confirm->text(), QStringLiteral("只投大屏子页"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !rig->window->findChild<QWidget*>("webCheck") && desk->webAllowed; }, 5000));
+    QVERIFY(guestShows(gold));
+    paint(popup, "#ff0000");
+    QVERIFY(guestShows(red));
+    QVERIFY2(QTest::qWaitFor([&] { return remote.web() == popup; }, 10000), qPrintable(remote.webLabel()));
     desk->clearPlayback();
 }
 
