@@ -86,6 +86,8 @@ WebCheck::WebCheck(Desk& desk, Target target, QWidget* parent)
     surface_ = new WebSurface;
     surface_->setObjectName(QStringLiteral("webCheckSurface"));
     surface_->setInteractive(true);
+    // Modal over the console: the console's own pictures get the page back when the sheet goes.
+    surface_->setKeepsPage(true);
     rows->addWidget(new AspectBox(surface_, desk_.outputAspect(), this), 1);
 
     auto* footer = new QHBoxLayout;
@@ -139,8 +141,19 @@ void WebCheck::refresh() {
     picker_->setVisible(child);
     picker_->setValue(original_);
     closeChild_->setVisible(child);
-    surface_->showPage(WebPagePool::view(shownView()), desk_.webViewport());
+    QObject* shown = shownView();
+    operateGuestPage(shown);
+    surface_->showPage(WebPagePool::view(shown), desk_.webViewport());
     refreshConfirm();
+}
+
+// The guests see the live clip's pop-up itself only while the console works
+// on the clip's own page; while this sheet works on the pop-up they see its
+// mirror instead, as when the console operates it.
+void WebCheck::operateGuestPage(QObject* shown) {
+    if (!shown || shown != desk_.guestPage->data() || desk_.operatingGuest) return;
+    borrowedGuestPage_ = shown;
+    desk_.selectWebControl(true);
 }
 
 void WebCheck::refreshConfirm() {
@@ -184,6 +197,8 @@ void WebCheck::leave() {
     left_ = true;
     tick_.cancel();
     surface_->showPage(nullptr, desk_.webViewport());
+    if (borrowedGuestPage_ && borrowedGuestPage_ == desk_.guestPage->data() && desk_.operatingGuest)
+        desk_.selectWebControl(false);
     WebPages& pages = desk_.webPages;
     if (pages.previewID != target_.clip.id) return;
     pages.previewChanged = nullptr;

@@ -34,6 +34,7 @@ class WebCheck final : public QDialog {
     void refreshConfirm();
     void scheduleConfirm();
     void setOriginal(bool original);
+    void operateGuestPage(QObject* shown);
     void confirm();
     // Gives the pool's preview back, unless a newer sheet took it.
     void leave();
@@ -43,6 +44,9 @@ class WebCheck final : public QDialog {
     QPointer<QObject> child_;
     bool original_ = false;
     bool left_ = false;
+    // The live clip's pop-up that the guests saw itself until this sheet
+    // took it to work on; the console works on the clip's page again after.
+    QPointer<QObject> borrowedGuestPage_;
     SymbolText* title_;
     SegmentedPicker* picker_;
     QPushButton* closeChild_;

@@ -9,7 +9,22 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Every surface alive, so a kept page can go to the surface that asked last.
+std::vector<WebSurface*>& surfaces() {
+    static std::vector<WebSurface*> all;
+    return all;
+}
+quint64 asks = 0;
+
+}  // namespace
+
 WebSurface::WebSurface(QWidget* parent) : QGraphicsView(parent) {
+    surfaces().push_back(this);
     setScene(&scene_);
     scene_.setBackgroundBrush(Qt::black);
     setBackgroundBrush(Qt::black);
@@ -24,6 +39,7 @@ WebSurface::WebSurface(QWidget* parent) : QGraphicsView(parent) {
 }
 
 WebSurface::~WebSurface() {
+    std::erase(surfaces(), this);
     release();
 }
 
@@ -42,16 +58,24 @@ void WebSurface::showPage(QWebEngineView* page, QSizeF viewport) {
     }
     release();
     viewport_ = viewport;
+    wanted_ = page;
+    askedAt_ = ++asks;
     if (!page) return;
+    // A page that a keeper borrowed comes here when the keeper lets it go.
+    if (WebSurface* keeper = shownOn(page); keeper && keeper->keepsPage_) return;
+    take(page);
+}
+
+void WebSurface::take(QWebEngineView* page) {
     // Taken from wherever it is shown: the other surface's proxy lets go of it.
     if (QGraphicsProxyWidget* other = page->graphicsProxyWidget()) {
         other->setWidget(nullptr);
         delete other;
         page->setAttribute(Qt::WA_DontShowOnScreen);
     }
-    if (page->size() != viewport.toSize()) coverUntilPainted(page, viewport);
+    if (page->size() != viewport_.toSize()) coverUntilPainted(page, viewport_);
     page->setParent(nullptr);
-    page->resize(viewport.toSize());
+    page->resize(viewport_.toSize());
     proxy_ = scene_.addWidget(page);
     page->show();
     place();
@@ -76,7 +100,27 @@ void WebSurface::release() {
         }
     proxy_->setWidget(nullptr);
     delete proxy_;
-    if (page) WebPagePool::offstage(page);
+    auto* view = qobject_cast<QWebEngineView*>(page);
+    if (!view) return;
+    if (WebSurface* next = keepsPage_ ? lastAskingFor(view) : nullptr)
+        next->take(view);
+    else
+        WebPagePool::offstage(view);
+}
+
+WebSurface* WebSurface::shownOn(QWebEngineView* page) {
+    const auto shown = std::find_if(surfaces().begin(), surfaces().end(),
+                                    [page](const WebSurface* surface) { return surface->page() == page; });
+    return shown == surfaces().end() ? nullptr : *shown;
+}
+
+WebSurface* WebSurface::lastAskingFor(QWebEngineView* page) const {
+    WebSurface* last = nullptr;
+    for (WebSurface* surface : surfaces())
+        if (surface != this && surface->wanted_ == page && !surface->page() &&
+            (!last || surface->askedAt_ > last->askedAt_))
+            last = surface;
+    return last;
 }
 
 void WebSurface::coverUntilPainted(QWebEngineView* page, QSizeF viewport) {

@@ -12,8 +12,8 @@ class QWebEngineView;
 // the guest screen's size) and scaled, in x and y on their own, into this
 // widget's size, so the operator's small monitor shows what the big screen
 // shows. A web view sits in one place at a time: the last show() wins and
-// takes the page from any other surface. The pool owns the page; the surface
-// gives it back when it goes.
+// takes the page from any other surface, unless that surface keeps it. The
+// pool owns the page; the surface gives it back when it goes.
 class WebSurface final : public QGraphicsView {
     Q_OBJECT
   public:
@@ -24,6 +24,10 @@ class WebSurface final : public QGraphicsView {
     // clicks and keys, the guests' surface never does.
     void showPage(QWebEngineView* page, QSizeF viewport);
     void setInteractive(bool interactive);
+    // A surface that keeps its page (the web check, modal over the console)
+    // only borrows it: surfaces asking for the page meanwhile wait, and when
+    // this one lets it go the page goes to the one that asked last.
+    void setKeepsPage(bool keeps) { keepsPage_ = keeps; }
 
     QWebEngineView* page() const;
     QSizeF viewport() const { return viewport_; }
@@ -33,8 +37,11 @@ class WebSurface final : public QGraphicsView {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void take(QWebEngineView* page);
     void place();
     void release();
+    static WebSurface* shownOn(QWebEngineView* page);
+    WebSurface* lastAskingFor(QWebEngineView* page) const;
     void focusPage();
     void adoptPopups();
     void coverUntilPainted(QWebEngineView* page, QSizeF viewport);
@@ -48,4 +55,9 @@ class WebSurface final : public QGraphicsView {
     QMetaObject::Connection coverWatch_;
     QSizeF viewport_{1440, 810};
     bool interactive_ = true;
+    bool keepsPage_ = false;
+    // The page last asked of this surface, shown or waiting for a keeper to
+    // let it go, and when it was asked.
+    QPointer<QWebEngineView> wanted_;
+    quint64 askedAt_ = 0;
 };

@@ -32,6 +32,7 @@ class WebSurfaceTest final : public QObject {
     void pagesLaidOutAtViewport();
     void sameShowKeepsPage();
     void showMovesPageHere();
+    void keptPageGoesToTheLastAsker();
     void zeroSizeLeavesScale();
     void viewportDrawnAtHalfSize();
     void mirrorFollowsPage();
@@ -100,6 +101,53 @@ void WebSurfaceTest::showMovesPageHere() {
     // A surface going away hands the page back to the pool alive; shown at
     // a new size, it is ready again once its picture at that size is there.
     delete two;
+    QVERIFY(!page->graphicsProxyWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(page), 15000);
+}
+
+// The web check keeps its page against the console's pictures rebuilt behind
+// it, and gives it to the one that asked last when it lets go.
+void WebSurfaceTest::keptPageGoesToTheLastAsker() {
+    WebRig rig;
+    rig.server.serve("/a", halves);
+    QWebEngineView* page = rig.loaded(WebRig::clip(rig.server.url("/a")));
+    QVERIFY(page);
+    auto window = windowAt(QRect(10, 10, 960, 180));
+    auto* monitor = new WebSurface(window.get());
+    auto* rebuilt = new WebSurface(window.get());
+    auto* check = new WebSurface(window.get());
+    check->setKeepsPage(true);
+    for (WebSurface* surface : {monitor, rebuilt, check}) surface->resize(320, 180);
+    window->show();
+
+    monitor->showPage(page, QSizeF(1920, 1080));
+    check->showPage(page, QSizeF(1920, 1080));
+    QCOMPARE(check->page(), page);
+    QCOMPARE(monitor->page(), nullptr);
+    // Asked for meanwhile: it stays where it is kept.
+    monitor->showPage(page, QSizeF(1920, 1080));
+    rebuilt->showPage(page, QSizeF(1440, 810));
+    QCOMPARE(check->page(), page);
+    QCOMPARE(rebuilt->page(), nullptr);
+
+    // Let go: to the latest asker, at its viewport.
+    check->showPage(nullptr, QSizeF(1920, 1080));
+    QCOMPARE(rebuilt->page(), page);
+    QCOMPARE(page->size(), QSize(1440, 810));
+    QCOMPARE(monitor->page(), nullptr);
+
+    // Taken again, its latest asker gone meanwhile: to the one before it.
+    check->showPage(page, QSizeF(1920, 1080));
+    delete rebuilt;
+    delete check;
+    QCOMPARE(monitor->page(), page);
+
+    // Nobody asking: back to the pool, alive.
+    auto* last = new WebSurface(window.get());
+    last->setKeepsPage(true);
+    last->showPage(page, QSizeF(1920, 1080));
+    monitor->showPage(nullptr, QSizeF(1920, 1080));
+    delete last;
     QVERIFY(!page->graphicsProxyWidget());
     QTRY_VERIFY_WITH_TIMEOUT(rig.pool.ready(page), 15000);
 }
