@@ -1,15 +1,12 @@
 #include "console/ConsoleWindow.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
 #include "controller/SelectedProject.h"
-#include "guest/ProjectionWindow.h"
 #include "guest/Screenshot.h"
+#include "guest/WebDeskRig.h"
 #include "kit/SymbolText.h"
 #include "platform/Preferences.h"
-#include "platform/X11Displays.h"
 #include "web/PageServer.h"
-#include "web/SnapshotMirror.h"
 #include "web/WebPagePool.h"
 #include "web/WebTestMain.h"
 
@@ -98,20 +95,8 @@ class WebScreenTest final : public QObject {
 
         Rig() {
             profile.settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-            desk = std::make_unique<Desk>(DeskPlatform{
-                .defaults = defaults,
-                .clock = clock,
-                .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                        std::make_unique<QtMediaPipeline>(), clock),
-                .sound = std::make_unique<FakeSoundOutputs>(),
-                .webPages = std::make_unique<WebPagePool>(profile, clock),
-                .webFeed = std::make_unique<SnapshotMirror>(clock),
-                .slides = std::make_unique<FakeSlideDecks>(clock),
-                .displays = std::make_unique<X11Displays>(),
-                .dialogs = {},
-                .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
-                .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
-            });
+            WebPagePool* pool = nullptr;
+            desk = makeWebDesk(profile, clock, defaults, pool);
             window = std::make_unique<ConsoleWindow>(*desk);
             window->show();
         }

@@ -13,13 +13,17 @@
 
 #include <QWebEngineProfile>
 
+#include <functional>
 #include <memory>
 
 // The controller over the real web page pool and snapshot mirror on the
 // session's screens, the guest window as its output, as the application has
 // them; `pool` is set to the controller's pool, which follows its viewport.
+// The phone remote is a fake unless `makeRemote` brings one.
 inline std::unique_ptr<Desk> makeWebDesk(QWebEngineProfile& profile, Clock& clock, Preferences& defaults,
-                                         WebPagePool*& pool) {
+                                         WebPagePool*& pool,
+                                         std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote = {}) {
+    if (!makeRemote) makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); };
     auto pages = std::make_unique<WebPagePool>(profile, clock);
     pool = pages.get();
     auto desk = std::make_unique<Desk>(DeskPlatform{
@@ -33,7 +37,7 @@ inline std::unique_ptr<Desk> makeWebDesk(QWebEngineProfile& profile, Clock& cloc
         .slides = std::make_unique<FakeSlideDecks>(clock),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = {},
-        .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
+        .makeRemote = std::move(makeRemote),
         .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
     });
     pool->followViewport(*desk);

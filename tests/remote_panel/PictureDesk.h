@@ -3,15 +3,12 @@
 #include "console/ConsoleWindow.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
 #include "controller/SelectedProject.h"
-#include "guest/ProjectionWindow.h"
+#include "guest/WebDeskRig.h"
 #include "platform/Preferences.h"
-#include "platform/X11Displays.h"
 #include "relay/RelayProcess.h"
 #include "remote/ScriptedPhone.h"
 #include "web/PageServer.h"
-#include "web/SnapshotMirror.h"
 #include "web/WebPagePool.h"
 
 #include <QTimer>
@@ -38,29 +35,13 @@ struct PictureDesk {
     std::unique_ptr<ConsoleWindow> window;
 
     PictureDesk() {
-        auto pages = std::make_unique<WebPagePool>(profile, clock);
-        WebPagePool* pool = pages.get();
-        desk = std::make_unique<Desk>(DeskPlatform{
-            .defaults = defaults,
-            .clock = clock,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
-            .sound = std::make_unique<FakeSoundOutputs>(),
-            .webPages = std::move(pages),
-            .webFeed = std::make_unique<SnapshotMirror>(clock),
-            .slides = std::make_unique<FakeSlideDecks>(clock),
-            .displays = std::make_unique<X11Displays>(),
-            .dialogs = {},
-            .makeRemote =
-                [this](Desk& model) {
-                    auto made = std::make_unique<PhoneRemote>(model, clock, defaults,
-                                                              QStringLiteral("http://%1").arg(relay.origin()));
-                    remote = made.get();
-                    return made;
-                },
-            .makeOutput = [](Desk& model) { return std::make_unique<ProjectionWindow>(model); },
+        WebPagePool* pool = nullptr;
+        desk = makeWebDesk(profile, clock, defaults, pool, [this](Desk& model) {
+            auto made =
+                std::make_unique<PhoneRemote>(model, clock, defaults, QStringLiteral("http://%1").arg(relay.origin()));
+            remote = made.get();
+            return made;
         });
-        pool->followViewport(*desk);
         desk->phoneRemote();
         window = std::make_unique<ConsoleWindow>(*desk, remote);
         window->move(0, 0);
