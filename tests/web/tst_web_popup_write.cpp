@@ -8,26 +8,32 @@ const QByteArray plain = "<html><body><p id=text>page</p></body></html>";
 }  // namespace
 
 // A page that opens a blank window and writes its own document into it, as
-// print views and small games do. The engine has been seen to take the whole
-// process down once such a window's view is shown.
+// print views and small games do. Once such a window's view was shown, the
+// engine here took the whole process down; now the window shows what was
+// written and stays the opener's to script.
 class WebPopupWriteTest final : public QObject {
     Q_OBJECT
   private slots:
-    void writtenBlankWindow_data();
-    void writtenBlankWindow();
+    void writtenBlankWindowShows_data();
+    void writtenBlankWindowShows();
+    void oversizedWrittenWindowRefused();
 };
 
-void WebPopupWriteTest::writtenBlankWindow_data() {
+void WebPopupWriteTest::writtenBlankWindowShows_data() {
     QTest::addColumn<QString>("script");
-    QTest::newRow("open() then write") << QStringLiteral("const w = window.open(); "
+    QTest::newRow("open() then write") << QStringLiteral("window.w = window.open(); "
                                                          "w.document.write('<button id=guest>guest</button>'); 1");
-    QTest::newRow("open('') then open/write/close")
-        << QStringLiteral("const w = window.open(''); w.document.open(); "
+    QTest::newRow("open('') then open, write, close")
+        << QStringLiteral("window.w = window.open(''); w.document.open(); "
                           "w.document.write('<html><body><button id=guest>guest</button></body></html>'); "
                           "w.document.close(); 1");
+    QTest::newRow("a game that runs in the window")
+        << QStringLiteral("window.w = window.open(); w.document.write('<body><script>"
+                          "const b = document.createElement(\"button\"); b.id = \"guest\"; "
+                          "document.body.appendChild(b);</script></body>'); w.document.close(); 1");
 }
 
-void WebPopupWriteTest::writtenBlankWindow() {
+void WebPopupWriteTest::writtenBlankWindowShows() {
     QFETCH(QString, script);
     WebRig rig;
     rig.server.serve("/main", plain);
@@ -37,14 +43,45 @@ void WebPopupWriteTest::writtenBlankWindow() {
     rig.pool.resume(clip.id, false);
 
     QCOMPARE(WebRig::eval(main, script).toInt(), 1);
-    QTest::qWait(1500);  // the engine's frames for the new window, which took the process down
+    QVERIFY(rig.changed(1));
+
     QObject* guest = rig.pool.guest(clip.id);
-    if (guest) {
-        QVERIFY(rig.waitLooking([&] { return rig.pool.ready(guest); }));
-        QCOMPARE(WebRig::eval(guest, "document.getElementById('guest') ? 'found' : 'missing'").toString(),
-                 QStringLiteral("found"));
-    }
+    QVERIFY(guest && guest != main);
+    QCOMPARE(rig.changes.last().view, guest);
+    QVERIFY(!rig.changes.last().flag);  // a blank window: the console keeps the main page
+    QVERIFY(WebRig::view(guest)->isVisible());
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(guest); }));
+    QTRY_COMPARE(WebRig::eval(guest, "document.getElementById('guest') ? 'shown' : 'missing'").toString(),
+                 QStringLiteral("shown"));
+
+    // The opener still reaches its window, and the shown window takes more
+    // writing (a shown blank window written into later went down the same way).
+    QCOMPARE(WebRig::eval(main, "w.document.body.insertAdjacentHTML('beforeend', '<i id=more>more</i>'); 1").toInt(),
+             1);
+    QTRY_COMPARE(WebRig::eval(guest, "document.getElementById('more') ? 'more' : 'none'").toString(),
+                 QStringLiteral("more"));
+    QTest::qWait(300);  // frames of the written window, which used to take the process down
     QCOMPARE(WebRig::eval(main, "document.getElementById('text').textContent").toString(), QStringLiteral("page"));
+    QVERIFY(rig.failures.isEmpty());
+    QVERIFY(rig.refusals.isEmpty());
+}
+
+void WebPopupWriteTest::oversizedWrittenWindowRefused() {
+    WebRig rig;
+    rig.server.serve("/main", plain);
+    const Clip clip = WebRig::clip(rig.server.url("/main"));
+    QWebEngineView* main = rig.loaded(clip);
+    QVERIFY(main);
+    rig.pool.resume(clip.id, false);
+
+    WebRig::eval(main, "const w = window.open(); w.document.write('<p>' + 'x'.repeat(2200000) + '</p>'); 1");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.refusals.size(), 1, 15000);
+    QCOMPARE(rig.refusals[0].first, clip.id);
+    QCOMPARE(rig.refusals[0].second, QStringLiteral("网页打开的新窗口无法在本机显示，已留在原页面。"));
+    QVERIFY(rig.changes.isEmpty());
+    QCOMPARE(rig.pool.guest(clip.id), nullptr);
+    QVERIFY(rig.pool.ready(main));
+    QVERIFY(rig.failures.isEmpty());
 }
 
 WEB_TEST_MAIN(WebPopupWriteTest)
