@@ -295,9 +295,9 @@ void WebPagePool::popup(QWebEngineView* opener, QWebEngineNewWindowRequest& requ
     window->resize(opener->size());
     window->setZoomFactor(opener->zoomFactor());
     homes_.insert(window, opener->url());
-    MediaGate::setSuspended(*window->page(), true);
     if (blank) held_.insert(window, HeldWindow{.clip = *clip, .opener = opener});
     request.openIn(window->page());
+    MediaGate::setSuspended(*window->page(), true);
     if (!blank) adopt(*clip, opener, window, true);
 }
 
