@@ -323,8 +323,8 @@ void WebPagePool::release(QWebEngineView* window) {
         return;
     }
     held_.remove(window);
-    const bool openerStays = held.opener && (isMainPage(held.opener, held.clip) ||
-                                              children_.value(held.clip).contains(held.opener.data()));
+    const bool openerStays =
+        held.opener && (isMainPage(held.opener, held.clip) || children_.value(held.clip).contains(held.opener.data()));
     if (!openerStays) {
         teardown(window);
         return;

@@ -21,16 +21,17 @@ class WebPopupWriteTest final : public QObject {
 
 void WebPopupWriteTest::writtenBlankWindowShows_data() {
     QTest::addColumn<QString>("script");
-    QTest::newRow("open() then write") << QStringLiteral("window.w = window.open(); "
-                                                         "w.document.write('<button id=guest>guest</button>'); 1");
-    QTest::newRow("open('') then open, write, close")
-        << QStringLiteral("window.w = window.open(''); w.document.open(); "
-                          "w.document.write('<html><body><button id=guest>guest</button></body></html>'); "
-                          "w.document.close(); 1");
-    QTest::newRow("a game that runs in the window")
-        << QStringLiteral("window.w = window.open(); w.document.write('<body><script>"
-                          "const b = document.createElement(\"button\"); b.id = \"guest\"; "
-                          "document.body.appendChild(b);</script></body>'); w.document.close(); 1");
+    QTest::newRow("open() then write") << QStringLiteral(
+        "window.w = window.open(); "
+        "w.document.write('<button id=guest>guest</button>'); 1");
+    QTest::newRow("open('') then open, write, close") << QStringLiteral(
+        "window.w = window.open(''); w.document.open(); "
+        "w.document.write('<html><body><button id=guest>guest</button></body></html>'); "
+        "w.document.close(); 1");
+    QTest::newRow("a game that runs in the window") << QStringLiteral(
+        "window.w = window.open(); w.document.write('<body><script>"
+        "const b = document.createElement(\"button\"); b.id = \"guest\"; "
+        "document.body.appendChild(b);</script></body>'); w.document.close(); 1");
 }
 
 void WebPopupWriteTest::writtenBlankWindowShows() {
