@@ -16,6 +16,7 @@ class WebPopupWriteTest final : public QObject {
   private slots:
     void writtenBlankWindowShows_data();
     void writtenBlankWindowShows();
+    void blankWindowSentToAnAddress();
     void oversizedWrittenWindowRefused();
 };
 
@@ -65,6 +66,27 @@ void WebPopupWriteTest::writtenBlankWindowShows() {
     QCOMPARE(WebRig::eval(main, "document.getElementById('text').textContent").toString(), QStringLiteral("page"));
     QVERIFY(rig.failures.isEmpty());
     QVERIFY(rig.refusals.isEmpty());
+}
+
+// The opener's own address for its blank window wins over the copy of the blank document.
+void WebPopupWriteTest::blankWindowSentToAnAddress() {
+    WebRig rig;
+    rig.server.serve("/main", plain);
+    rig.server.serve("/next", "<html><body><p id=next>next</p></body></html>");
+    const Clip clip = WebRig::clip(rig.server.url("/main"));
+    QWebEngineView* main = rig.loaded(clip);
+    QVERIFY(main);
+    rig.pool.resume(clip.id, false);
+
+    WebRig::eval(
+        main, QStringLiteral("const w = window.open(); w.location = '%1'; 1").arg(rig.server.url("/next").toString()));
+    QVERIFY(rig.changed(1));
+    QObject* guest = rig.pool.guest(clip.id);
+    QVERIFY(guest);
+    QVERIFY(rig.waitLooking([&] { return rig.pool.ready(guest); }));
+    QCOMPARE(WebRig::view(guest)->url(), rig.server.url("/next"));
+    QCOMPARE(WebRig::eval(guest, "document.getElementById('next').textContent").toString(), QStringLiteral("next"));
+    QCOMPARE(rig.server.hits("/next"), 1);
 }
 
 void WebPopupWriteTest::oversizedWrittenWindowRefused() {
