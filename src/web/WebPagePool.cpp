@@ -19,6 +19,16 @@ namespace {
 
 const QString exitedForWaiter = QStringLiteral("网页进程已退出，请重新打开。");
 const QString exitedForOwner = QStringLiteral("网页进程已退出，请刷新。");
+const QString unshowableWindow = QStringLiteral("网页打开的新窗口无法在本机显示，已留在原页面。");
+
+// The engine loads a page's own content through a data address of at most 2 MB.
+constexpr qsizetype contentLimit = 2 * 1024 * 1024;
+
+// A window whose document came from no address: the one it was opened with,
+// or what the opener's script wrote into it.
+bool withoutAddress(const QUrl& url) {
+    return url.isEmpty() || url.scheme() == QLatin1String("about");
+}
 
 // The engine keeps page zoom within 0.25 to 5 and ignores anything else.
 double pageZoom(std::optional<double> zoom) {
@@ -37,6 +47,7 @@ WebPagePool::WebPagePool(QWebEngineProfile& profile, Clock& clock, QObject* pare
 WebPagePool::~WebPagePool() {
     limits_.clear();
     for (QList<QWebEngineView*>& chain : children_) qDeleteAll(chain);
+    qDeleteAll(held_.keys());
     qDeleteAll(pages_);
 }
 
@@ -66,13 +77,13 @@ QWebEngineView* WebPagePool::view(QObject* page) {
     return qobject_cast<QWebEngineView*>(page);
 }
 
-QWebEngineView* WebPagePool::makeView(const QString& folder) {
+QWebEngineView* WebPagePool::makeView(const QString& folder, bool onStage) {
     auto* view = new QWebEngineView;
     auto* page = new PoolPage(&profile_, view);
     if (!folder.isEmpty()) page->setUrlRequestInterceptor(new FolderScope(folder, page));
     view->setPage(page);
     view->resize(layoutSize_);
-    offstage(view);
+    if (onStage) offstage(view);
     MediaGate::install(*page);
     connect(EnginePicture::watch(view, clock_), &EnginePicture::paintedChanged, this, [this, view] { settle(view); });
 
@@ -177,6 +188,8 @@ bool WebPagePool::allowNavigation(QWebEngineView* view, const QUrl& url, QWebEng
         if (const std::optional<QUuid> clip = owner(view); clip && refused) refused(*clip, externalLinkText);
         return false;
     }
+    if (auto held = held_.find(view); held != held_.end() && isMainFrame && !withoutAddress(url))
+        held->navigated = true;
     if (isMainFrame) started(view);
     return true;
 }
@@ -225,6 +238,7 @@ void WebPagePool::finished(QWebEngineView* view) {
     loaded_.insert(view);
     EnginePicture::of(view)->documentLoaded();
     settle(view);
+    if (held_.contains(view)) release(view);
 }
 
 // The waiter hears of its page once the page is loaded and its picture is in the view.
@@ -236,6 +250,12 @@ void WebPagePool::settle(QWebEngineView* view) {
 
 void WebPagePool::report(QWebEngineView* view, int code, const QString& engineText) {
     limits_.erase(view);
+    if (const auto held = held_.constFind(view); held != held_.constEnd()) {
+        const QUuid clip = held->clip;
+        dropHeld(view);
+        if (failed) failed(clip, QStringLiteral("新窗口加载失败：") + webErrorText(code, engineText));
+        return;
+    }
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
     const QString description = webErrorText(code, engineText);
@@ -269,24 +289,79 @@ void WebPagePool::popup(QWebEngineView* opener, QWebEngineNewWindowRequest& requ
         return;
     }
 
-    QWebEngineView* window = makeView(folderOf(homes_.value(pages_.value(*clip))));
+    // A blank window stays off stage until it has a document of its own (release).
+    const bool blank = verdict == PopupVerdict::openBlank;
+    QWebEngineView* window = makeView(folderOf(homes_.value(pages_.value(*clip))), !blank);
     window->resize(opener->size());
     window->setZoomFactor(opener->zoomFactor());
     homes_.insert(window, opener->url());
+    if (blank) held_.insert(window, HeldWindow{.clip = *clip, .opener = opener});
     request.openIn(window->page());
+    MediaGate::setSuspended(*window->page(), true);
+    if (!blank) adopt(*clip, opener, window, true);
+}
 
-    QList<QWebEngineView*>& chain = children_[*clip];
+void WebPagePool::adopt(const QUuid& clip, QWebEngineView* opener, QWebEngineView* window, bool operable) {
+    QList<QWebEngineView*>& chain = children_[clip];
     const qsizetype place = chain.indexOf(opener) + 1;  // 0 when the opener is the main page
     for (QWebEngineView* later : chain.mid(place)) teardown(later);
     chain.resize(place);
     chain.append(window);
 
-    MediaGate::setSuspended(*window->page(), true);
     if (clip == previewID && previewChanged) previewChanged(window);
-    if (guestChanged) guestChanged(*clip, window, verdict == PopupVerdict::open);
+    if (guestChanged) guestChanged(clip, window, operable);
+}
+
+// A held window has loaded. Its first document is the blank one, perhaps
+// written into by the opener: loaded again as the window's own content, at
+// the opener's address so that the opener's script still reaches it, it
+// shows safely. A document from an address of its own goes on stage.
+void WebPagePool::release(QWebEngineView* window) {
+    const HeldWindow held = held_.value(window);
+    if (withoutAddress(window->url())) {
+        copyWritten(window);
+        return;
+    }
+    held_.remove(window);
+    const bool openerStays =
+        held.opener && (isMainPage(held.opener, held.clip) || children_.value(held.clip).contains(held.opener.data()));
+    if (!openerStays) {
+        teardown(window);
+        return;
+    }
+    offstage(window);
+    adopt(held.clip, held.opener, window, false);
+}
+
+void WebPagePool::copyWritten(QWebEngineView* window) {
+    HeldWindow& held = held_[window];
+    if (held.copying || held.navigated) return;
+    held.copying = true;
+    QPointer<QWebEngineView> guard(window);
+    // Read once the opener's script that wrote it has run to its end.
+    window->page()->toHtml([this, guard](const QString& html) {
+        if (!guard || !held_.contains(guard) || held_[guard].navigated) return;
+        const QByteArray content = html.toUtf8();
+        if (content.size() > contentLimit) {
+            const QUuid clip = held_[guard].clip;
+            dropHeld(guard);
+            if (refused) refused(clip, unshowableWindow);
+            return;
+        }
+        guard->page()->setContent(content, QByteArrayLiteral("text/html;charset=UTF-8"), homes_.value(guard));
+    });
+}
+
+void WebPagePool::dropHeld(QWebEngineView* window) {
+    held_.remove(window);
+    teardown(window);
 }
 
 void WebPagePool::closed(QWebEngineView* view) {
+    if (held_.contains(view)) {
+        dropHeld(view);
+        return;
+    }
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
     QList<QWebEngineView*>& chain = children_[*clip];
@@ -336,6 +411,8 @@ void WebPagePool::suspend(const std::optional<QUuid>& clip) {
 
 void WebPagePool::drop(const QUuid& clip) {
     if (waiting_ && waiting_->id == clip) waiting_.reset();
+    for (QWebEngineView* window : held_.keys())
+        if (held_.value(window).clip == clip) dropHeld(window);
     for (QWebEngineView* window : children_.take(clip)) teardown(window);
     if (QWebEngineView* main = pages_.take(clip)) teardown(main);
     if (active_ == clip) active_.reset();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QWebEnginePage>
@@ -70,8 +71,19 @@ class WebPagePool final : public QObject, public WebPages {
         std::function<void(std::optional<QString>)> notify;
     };
 
-    // A view on a page of ours, listened to; `folder` bounds a local clip's files.
-    QWebEngineView* makeView(const QString& folder);
+    // A blank window the pool keeps off stage until its document is one of
+    // its own: the engine here takes the whole process down once a shown
+    // window's first, script-written document paints.
+    struct HeldWindow {
+        QUuid clip;
+        QPointer<QWebEngineView> opener;
+        bool navigated = false;  // sent to an address of its own: nothing to copy
+        bool copying = false;
+    };
+
+    // A view on a page of ours, listened to; `folder` bounds a local clip's
+    // files. A view not put `onStage` yet is never shown.
+    QWebEngineView* makeView(const QString& folder, bool onStage = true);
     void navigate(QWebEngineView* view, const QUrl& url);
     std::optional<QUuid> owner(const QWebEngineView* view) const;
     bool isMainPage(const QWebEngineView* view, const QUuid& owner) const;
@@ -90,6 +102,10 @@ class WebPagePool final : public QObject, public WebPages {
     void report(QWebEngineView* view, int code, const QString& engineText);
     void terminated(QWebEngineView* view);
     void popup(QWebEngineView* opener, QWebEngineNewWindowRequest& request);
+    void adopt(const QUuid& clip, QWebEngineView* opener, QWebEngineView* window, bool operable);
+    void release(QWebEngineView* window);
+    void copyWritten(QWebEngineView* window);
+    void dropHeld(QWebEngineView* window);
     void closed(QWebEngineView* view);
     void armLimit(QWebEngineView* view);
 
@@ -102,5 +118,6 @@ class WebPagePool final : public QObject, public WebPages {
     std::optional<Waiter> waiting_;
     QHash<const QWebEngineView*, QUrl> homes_;  // the clip address a view's first load came from
     std::map<const QWebEngineView*, ClockTask> limits_;
+    QHash<QWebEngineView*, HeldWindow> held_;
     QSize layoutSize_{1440, 810};
 };

@@ -36,6 +36,7 @@ class WebSurfaceTest final : public QObject {
     void zeroSizeLeavesScale();
     void viewportDrawnAtHalfSize();
     void mirrorFollowsPage();
+    void writtenBlankWindowOnScreen();
 };
 
 // Showing a page must not resize it: the engine would have to draw it again,
@@ -227,6 +228,32 @@ void WebSurfaceTest::mirrorFollowsPage() {
     mirror.stop();
     QVERIFY(mirror.frame().isNull());
     QCOMPARE(audience.grab().toImage().pixelColor(60, 90), QColor(Qt::black));
+}
+
+// A blank window that its opener writes into is drawn through a surface on a
+// real screen: the pool holds it back until its document is its own.
+void WebSurfaceTest::writtenBlankWindowOnScreen() {
+    WebRig rig;
+    rig.server.serve("/main", halves);
+    const Clip clip = WebRig::clip(rig.server.url("/main"));
+    QVERIFY(rig.loaded(clip));
+    rig.pool.resume(clip.id, false);
+    WebRig::eval(rig.pool.pageFor(clip.id), "const w = window.open(); "
+                                            "w.document.write('<body style=\"margin:0;background:#0f0\"></body>'); 1");
+    QVERIFY(rig.changed(1));
+    QWebEngineView* written = WebRig::view(rig.pool.guest(clip.id));
+    QVERIFY(written);
+
+    const QRect area(1280 + 100, 100, 1000, 600);
+    auto window = windowAt(area);
+    auto* surface = new WebSurface(window.get());
+    surface->setGeometry(0, 0, 720, 405);
+    surface->showPage(written, QSizeF(1440, 810));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(area), near(shot.pixelColor(360, 200), Qt::green, 8)), 10000);
+    QVERIFY(near(shot.pixelColor(800, 200), QColor(128, 128, 128), 8));
 }
 
 WEB_TEST_MAIN(WebSurfaceTest)
