@@ -52,7 +52,10 @@ class TestRafflePractice : public QObject {
         QTest::addColumn<std::optional<Raffle>>("raffle");
         QTest::newRow("project without a raffle") << std::optional<Raffle>();
         Raffle exhausted = roster(2, 2);
-        exhausted.rounds.append(DrawRound{.label = exhausted.tier, .winners = exhausted.tickets});
+        DrawRound everyone;
+        everyone.label = exhausted.tier;
+        everyone.winners = exhausted.tickets;
+        exhausted.rounds.append(everyone);
         QTest::newRow("every ticket drawn") << std::optional(exhausted);
     }
     void refusalsLeaveTheScreenAsItWas() {
