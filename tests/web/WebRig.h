@@ -65,6 +65,13 @@ struct WebRig {
         return main;
     }
 
+    // The clip's main page, loaded and live as a take leaves it, so it may open windows.
+    QWebEngineView* opener(const Clip& clip) {
+        QWebEngineView* main = loaded(clip);
+        if (main) pool.resume(clip.id, false);
+        return main;
+    }
+
     // A script's result in the page's own world.
     static QVariant eval(QObject* page, const QString& script) {
         auto result = std::make_shared<std::optional<QVariant>>();

@@ -349,9 +349,8 @@ void WebPagesTest::popupsChain() {
     for (const char* path : {"/a", "/b", "/c"}) rig.server.serve(path, plain);
     rig.server.serve("/main", plain);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);  // live: may open windows
     const auto open = [&](QObject* from, const char* path) {
         const qsizetype count = rig.changes.size();
         WebRig::eval(from, QStringLiteral("window.open('%1'); 1").arg(rig.server.url(path).toString()));
@@ -404,9 +403,8 @@ void WebPagesTest::closingPopupsCascades() {
     WebRig rig;
     for (const char* path : {"/main", "/a", "/b"}) rig.server.serve(path, plain);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);
     const auto open = [&](QObject* from, const char* path) {
         const qsizetype count = rig.changes.size();
         WebRig::eval(from, QStringLiteral("window.open('%1'); 1").arg(rig.server.url(path).toString()));
@@ -453,9 +451,8 @@ void WebPagesTest::blankPopupAndRefusals() {
     WebRig rig;
     rig.server.serve("/main", plain);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);
 
     WebRig::eval(main, "window.open(); 1");
     QVERIFY(rig.changed(1));

@@ -40,9 +40,8 @@ void WebPopupWriteTest::writtenBlankWindowShows() {
     WebRig rig;
     rig.server.serve("/main", plain);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);
 
     QCOMPARE(WebRig::eval(main, script).toInt(), 1);
     QVERIFY(rig.changed(1));
@@ -74,9 +73,8 @@ void WebPopupWriteTest::blankWindowSentToAnAddress() {
     rig.server.serve("/main", plain);
     rig.server.serve("/next", "<html><body><p id=next>next</p></body></html>");
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);
 
     WebRig::eval(
         main, QStringLiteral("const w = window.open(); w.location = '%1'; 1").arg(rig.server.url("/next").toString()));
@@ -93,9 +91,8 @@ void WebPopupWriteTest::oversizedWrittenWindowRefused() {
     WebRig rig;
     rig.server.serve("/main", plain);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QWebEngineView* main = rig.loaded(clip);
+    QWebEngineView* main = rig.opener(clip);
     QVERIFY(main);
-    rig.pool.resume(clip.id, false);
 
     WebRig::eval(main, "const w = window.open(); w.document.write('<p>' + 'x'.repeat(2200000) + '</p>'); 1");
     QTRY_COMPARE_WITH_TIMEOUT(rig.refusals.size(), 1, 15000);

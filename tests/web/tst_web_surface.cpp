@@ -236,8 +236,7 @@ void WebSurfaceTest::writtenBlankWindowOnScreen() {
     WebRig rig;
     rig.server.serve("/main", halves);
     const Clip clip = WebRig::clip(rig.server.url("/main"));
-    QVERIFY(rig.loaded(clip));
-    rig.pool.resume(clip.id, false);
+    QVERIFY(rig.opener(clip));
     WebRig::eval(rig.pool.pageFor(clip.id), "const w = window.open(); "
                                             "w.document.write('<body style=\"margin:0;background:#0f0\"></body>'); 1");
     QVERIFY(rig.changed(1));
