@@ -4,6 +4,7 @@
 #include "packages/Bundles.h"
 
 #include "base/ShowError.h"
+#include "library/LibraryText.h"
 #include "library/UrlParts.h"
 #include "packages/FileCopy.h"
 #include "packages/PackagePaths.h"
@@ -138,7 +139,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
 
     QByteArray bytes;
     try {
-        bytes = json::dump(copy.toJson());
+        bytes = projectText(copy);
     } catch (const JsonEncodingError&) {
         throw ShowError(unencodable);
     } catch (const Json::exception&) {
