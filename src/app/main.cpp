@@ -12,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
 #include "remote/PhoneRemote.h"
+#include "slides/SlideCacheRoom.h"
 #include "slides/Slides.h"
 #include "web/SnapshotMirror.h"
 #include "web/WebEngineStart.h"
@@ -31,9 +32,10 @@ void chooseMediaDefaults() {
 }
 
 // LibreOffice from PATH; the other limits are the slide work's own.
-SlideTools slideTools() {
+SlideTools slideTools(std::shared_ptr<SlideCacheRoom> room) {
     SlideTools tools;
     tools.soffice = QStringLiteral("soffice");
+    tools.cacheRoom = std::move(room);
     return tools;
 }
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     warmUpWebEngine(webProfile);
     auto webPages = std::make_unique<WebPagePool>(webProfile, clock);
     WebPagePool& pagePool = *webPages;
+    const auto slideRoom = std::make_shared<SlideCacheRoom>(Slides::cachedFile);
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
         .sound = std::make_unique<SystemSoundOutputs>(clock),
         .webPages = std::move(webPages),
         .webFeed = std::make_unique<SnapshotMirror>(clock),
-        .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools()),
+        .slides = std::make_unique<ConvertingSlideDecks>(clock, slideTools(slideRoom)),
         .displays = std::make_unique<X11Displays>(),
         .dialogs = std::make_unique<WidgetDialogs>(),
         .makeRemote =
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
             },
         .makeOutput = [](Desk& desk) { return std::make_unique<ProjectionWindow>(desk); },
         .slideCache = Slides::cachedFile,
+        .slideRoom = slideRoom,
     });
 
     warmUp(desk.player);

@@ -162,7 +162,31 @@ QByteArray dumpStrings(const QStringList& items) {
     return std::move(out).text();
 }
 
+bool withinDepthLimit(const char* begin, const char* end) {
+    int depth = 0;
+    bool inString = false;
+    for (const char* at = begin; at != end; ++at) {
+        const char byte = *at;
+        if (inString) {
+            if (byte == '\\') {
+                if (++at == end) break;
+            } else if (byte == '"') {
+                inString = false;
+            }
+        } else if (byte == '"') {
+            inString = true;
+        } else if (byte == '[' || byte == '{') {
+            if (++depth > depthLimit) return false;
+        } else if (byte == ']' || byte == '}') {
+            --depth;  // unbalanced text is the parser's to refuse
+        }
+    }
+    return true;
+}
+
 Json parse(const QByteArray& bytes) {
+    if (!withinDepthLimit(bytes.constBegin(), bytes.constEnd()))
+        throw JsonTooDeepError("nested deeper than the depth limit");
     try {
         return Json::parse(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception& error) {

@@ -27,6 +27,10 @@ struct JsonEncodingError : std::runtime_error {
 struct JsonDecodingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// Text nested deeper than json::depthLimit; refused before any value is built.
+struct JsonTooDeepError : JsonDecodingError {
+    using JsonDecodingError::JsonDecodingError;
+};
 
 namespace json {
 
@@ -39,7 +43,14 @@ using Splices = std::unordered_map<const Json*, QByteArray>;
 QByteArray dump(const Json& value, const Splices& splices);
 // The text dump(fromStrings(items)) gives, without the tree.
 QByteArray dumpStrings(const QStringList& items);
-// Throws JsonDecodingError on malformed text.
+// The most arrays and objects one inside another that any text read may hold.
+// Every record of ours stays under ten; copying, comparing and writing a value
+// recurse once per level, and this keeps them far from any thread's stack.
+constexpr int depthLimit = 256;
+// Whether no array or object in the text lies deeper than depthLimit; a
+// one-pass scan of the bytes, so that no deep value is ever built.
+bool withinDepthLimit(const char* begin, const char* end);
+// Throws JsonTooDeepError past depthLimit, JsonDecodingError on malformed text.
 Json parse(const QByteArray& bytes);
 
 // Writers.

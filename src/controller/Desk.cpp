@@ -38,6 +38,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       ownedDisplays_(std::move(platform.displays)),
       dialogs_(std::move(platform.dialogs)),
       slideCache_(std::move(platform.slideCache)),
+      slideRoom_(std::move(platform.slideRoom)),
       makeRemote_(std::move(platform.makeRemote)),
       makeOutput_(std::move(platform.makeOutput)),
       clock_(platform.clock),
@@ -71,6 +72,8 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
     connect(&player, &MediaPlayer::itemEnded, this, &Desk::itemEnded);
     followScreens();
     displaysChanged();
+    keepLibraryDecks();
+    removeLeftStaging();
     if (unreadableLibrary_) message = *unreadableLibrary_;
 }
 
@@ -80,6 +83,7 @@ Desk::~Desk() = default;
 
 void Desk::followLibrary(const LibraryState& old) {
     remoteRevision = QUuid::createUuid();
+    keepLibraryDecks();
     if (old.selected != library->selected) phoneRemote().stop(QStringLiteral("已切换项目，请重新配对"));
 }
 

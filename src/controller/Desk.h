@@ -87,6 +87,7 @@ class Desk final : public QObject {
     std::unique_ptr<Displays> ownedDisplays_;
     std::unique_ptr<Dialogs> dialogs_;
     SlideCacheLookup slideCache_;
+    std::shared_ptr<SlideCacheRoom> slideRoom_;
     std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote_;
     std::unique_ptr<DeskRemote> phoneRemote_;  // created on first use, see phoneRemote()
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
@@ -433,6 +434,11 @@ class Desk final : public QObject {
     // The folder scans in flight; each adds its files when it comes back.
     QList<QFuture<void>> imports_;
     QFuture<void> packageExport_;
+    QFuture<void> stagingCleanup_;
+    // Removes the staging folders that exports recorded and never finished.
+    void removeLeftStaging();
+    // Tells the slide cache's bound which decks the library holds.
+    void keepLibraryDecks();
     QPointer<QFutureWatcher<Project>> packageImport_;
     QFuture<void> locateScan_;
     void relinkNamesakes(const QHash<QString, QList<QUrl>>& names, const QUuid& projectID);

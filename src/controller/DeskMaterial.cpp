@@ -4,6 +4,8 @@
 // nothing.
 #include "controller/Desk.h"
 
+#include "slides/SlideCacheRoom.h"
+
 #include "controller/Await.h"
 #include "controller/DeskRules.h"
 #include "controller/SoundRules.h"
@@ -155,6 +157,15 @@ QFuture<MoviePtr> Desk::warmMovie(const QUrl& file) {
 
 void Desk::warmPhoto(const Clip& clip) {
     photos.image(clip.url, clip.shelf() == Shelf::album);
+}
+
+void Desk::keepLibraryDecks() {
+    if (!slideRoom_) return;
+    QList<QUrl> decks;
+    for (const Project& project : library->projects)
+        for (const Clip& clip : project.clips)
+            if (clip.shelf() == Shelf::slides) decks.append(clip.url);
+    slideRoom_->keep(std::move(decks));
 }
 
 QFuture<PreparedSlides> Desk::converted(const QUrl& deck) {

@@ -5,11 +5,30 @@
 
 #include "base/ShowError.h"
 #include "packages/Bundles.h"
+#include "platform/Preferences.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+// The staging folders of exports that have not finished, recorded before each is made.
+constexpr const char* stagingKey = "orvane.exportStaging";
+
+QStringList recordedStaging(const Preferences& defaults) {
+    const QVariant value = defaults.value(QString::fromLatin1(stagingKey));
+    if (value.typeId() == QMetaType::QString) return {value.toString()};  // a one-element list in the text store
+    if (value.canConvert<QStringList>()) return value.toStringList();
+    return {};
+}
+
+void recordStaging(Preferences& defaults, const QStringList& paths) {
+    if (paths.isEmpty())
+        defaults.remove(QString::fromLatin1(stagingKey));
+    else
+        defaults.setValue(QString::fromLatin1(stagingKey), paths);
+    defaults.sync();
+}
 
 const QString copyingNote = QStringLiteral("正在复制项目素材…");
 const QString opened = QStringLiteral("已打开项目。素材从所选文件夹读取。");
@@ -42,18 +61,40 @@ void Desk::exportShow(bool execution) {
         .name = QString(copy.name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral("-投屏项目"),
     });
     if (!target || !target->isLocalFile()) return;
+    removeLeftStaging();
     progressNote = copyingNote;
     const QString folderName = target->fileName();
-    packageExport_ = QtConcurrent::run([copy, place = *target, lookup = slideCache_] {
-                         Bundles::write(copy, place, lookup);
-                     }).then(this, [this, folderName](QFuture<void> written) {
+    // Recorded before it is made, so a run killed meanwhile still has it removed.
+    const QString staging = Bundles::stagingFolder(*target);
+    recordStaging(defaults, recordedStaging(defaults) << staging);
+    packageExport_ = QtConcurrent::run([copy, place = *target, lookup = slideCache_, staging] {
+                         Bundles::write(copy, place, lookup, staging);
+                     }).then(this, [this, folderName, staging](QFuture<void> written) {
         try {
             written.waitForFinished();
             message = QStringLiteral("项目已打包到「%1」。").arg(folderName);
         } catch (...) {
             message = failureText(std::current_exception());
         }
+        QStringList left = recordedStaging(defaults);
+        left.removeAll(staging);
+        recordStaging(defaults, left);
         progressNote = std::nullopt;
+    });
+}
+
+void Desk::removeLeftStaging() {
+    const QStringList left = recordedStaging(defaults);
+    if (left.isEmpty() || stagingCleanup_.isRunning()) return;
+    stagingCleanup_ = QtConcurrent::run([left] {
+                          QStringList gone;
+                          for (const QString& path : left)
+                              if (Bundles::removeStaging(path)) gone.append(path);
+                          return gone;
+                      }).then(this, [this](const QStringList& gone) {
+        QStringList still = recordedStaging(defaults);
+        for (const QString& path : gone) still.removeAll(path);
+        recordStaging(defaults, still);
     });
 }
 
@@ -87,7 +128,7 @@ void Desk::importShow() {
         }
         message = opened;
     });
-    packageImport_->setFuture(QtConcurrent::run([folder = chosen->first(), lookup = slideCache_] {
-        return Bundles::read(folder, lookup);
+    packageImport_->setFuture(QtConcurrent::run([folder = chosen->first(), lookup = slideCache_, room = slideRoom_] {
+        return Bundles::read(folder, lookup, room.get());
     }));
 }

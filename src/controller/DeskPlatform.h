@@ -13,6 +13,7 @@ class GuestOutput;
 class MediaPlayer;
 class DeskRemote;
 class Preferences;
+class SlideCacheRoom;
 class SlideDecks;
 class SoundOutputs;
 class WebFeed;
@@ -38,4 +39,6 @@ struct DeskPlatform {
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput;
     // Where a deck's converted PDF lies in the slide cache; empty: nowhere.
     SlideCacheLookup slideCache{};
+    // The slide cache's bound, told the library's decks; none: unbounded.
+    std::shared_ptr<SlideCacheRoom> slideRoom{};
 };

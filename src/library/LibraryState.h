@@ -28,13 +28,14 @@ struct LibraryState {
 
     // The stored library, else its backup, else a new project made from the
     // legacy file list. Always usable: at least one project, `selected` names
-    // one of them. Never fails and never writes. When the stored library is
-    // there but does not decode, `unreadable` receives the sentence that tells
-    // the operator which library was loaded instead.
-    static LibraryState load(const Preferences& defaults, std::optional<QString>* unreadable = nullptr);
+    // one of them. Never fails. It writes only when the stored library is there
+    // but does not decode: those bytes are kept aside at once (unreadableKey),
+    // and `unreadable` then receives the sentence that tells the operator which
+    // library was loaded instead and whether the bytes are safe.
+    static LibraryState load(Preferences& defaults, std::optional<QString>* unreadable = nullptr);
 
-    // Where a stored library that did not decode is kept, once, before a save
-    // replaces it: the key ends in a digest of its bytes. Nothing reads it back.
+    // Where a stored library that did not decode is kept, once: the key ends
+    // in a digest of its bytes. Nothing reads it back.
     static QString unreadableKey(const QByteArray& bytes);
 
     // Stores the library whole, keeping the previous, different and readable

@@ -106,15 +106,30 @@ LibraryState migrated(const QStringList& paths) {
     return LibraryState{.projects = {project}, .selected = selected};
 }
 
+// Keeps a stored value that does not decode under its own key, once, and
+// writes the store through; true when the value is safely there.
+bool keepAside(Preferences& defaults, const QByteArray& bytes) {
+    const QString key = LibraryState::unreadableKey(bytes);
+    if (!defaults.value(key).isValid()) defaults.setValue(key, bytes);
+    return defaults.sync() && defaults.value(key).toByteArray() == bytes;
+}
+
+QString unreadableSentence(bool fromBackup, bool keptAside) {
+    const QString loaded = fromBackup ? QStringLiteral("资料库数据无法读取，已载入备份；")
+                                      : QStringLiteral("资料库数据无法读取，已新建资料库；");
+    return loaded + (keptAside ? QStringLiteral("原数据已另存。") : QStringLiteral("原数据未能另存，请检查磁盘空间与权限。"));
+}
+
 }  // namespace
 
-LibraryState LibraryState::load(const Preferences& defaults, std::optional<QString>* unreadable) {
+LibraryState LibraryState::load(Preferences& defaults, std::optional<QString>* unreadable) {
     if (std::optional<LibraryState> state = usable(defaults, storeKey)) return *state;
-    const bool damaged = undecodable(defaults, storeKey).has_value();
     std::optional<LibraryState> backup = usable(defaults, backupKey);
-    if (unreadable && damaged)
-        *unreadable = backup ? QStringLiteral("资料库数据无法读取，已载入备份；原数据已另存。")
-                             : QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。");
+    if (const std::optional<QByteArray> damaged = undecodable(defaults, storeKey)) {
+        // Said only once the bytes are kept: a crash before the next save then loses nothing either.
+        const bool keptAside = keepAside(defaults, *damaged);
+        if (unreadable) *unreadable = unreadableSentence(backup.has_value(), keptAside);
+    }
     if (backup) return *backup;
     return migrated(legacyPaths(defaults));
 }

@@ -20,3 +20,9 @@ std::optional<QString> mediaRevision(const QUrl& file) {
         .arg(qint64(info.st_size))
         .arg(std::bit_cast<std::uint64_t>(modified));
 }
+
+bool isSpecialFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode);
+}

@@ -37,7 +37,8 @@ MoviePtr MovieStore::load(const QUrl& file, QPromise<MoviePtr>& promise) {
 
     // A file libav cannot open as a movie is as unplayable as one without
     // a picture: the operator gets the same sentence for both.
-    const std::unique_ptr<MovieFile> movie = MovieFile::open(file.toLocalFile());
+    const std::unique_ptr<MovieFile> movie =
+        isSpecialFile(file.toLocalFile()) ? nullptr : MovieFile::open(file.toLocalFile());
     const MovieFacts facts = movie ? movie->facts() : MovieFacts{};
     if (!movie || !facts.hasVideo || !std::isfinite(facts.length) || facts.length <= 0)
         throw ShowError(QStringLiteral("视频无法播放，请检查文件或编码。"));

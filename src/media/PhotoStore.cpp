@@ -77,6 +77,7 @@ PhotoPtr PhotoStore::load(const QUrl& file, bool album) {
     if (PhotoPtr cached = images_.find(key)) return cached;
 
     const QString path = file.toLocalFile();
+    if (isSpecialFile(path)) return nullptr;
     std::optional<Decoded> decoded = decodePixels(path, album);
     if (!decoded) decoded = readOriginal(path);
     if (!decoded) return nullptr;

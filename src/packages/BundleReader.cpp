@@ -8,6 +8,8 @@
 #include "library/UrlParts.h"
 #include "packages/FileCopy.h"
 #include "packages/PackagePaths.h"
+#include "slides/SlideCacheRoom.h"
+#include "slides/Slides.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,12 +20,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr qint64 projectLimit = qint64(64) << 20;
-constexpr qint64 packedPdfLimit = qint64(2) << 30;
 
 // The bytes of "project.json": a regular file inside the package, at most 64 MiB.
 QByteArray projectBytes(const std::string& root) {
@@ -59,10 +61,13 @@ Project decodedProject(const std::string& root) {
     Project project;
     try {
         project = Project::fromJson(json::parse(bytes));
+    } catch (const JsonTooDeepError&) {
+        throw ShowError(Bundles::tooDeep);
     } catch (...) {
         throw ShowError(Bundles::notAPackage);
     }
-    if (project.raffle && project.raffle->tickets.size() > TicketRule::limit) throw ShowError(Bundles::notAPackage);
+    if (project.raffle && project.raffle->tickets.size() > TicketRule::limit)
+        throw ShowError(Bundles::tooManyTickets(project.raffle->tickets.size()));
     return project;
 }
 
@@ -113,33 +118,49 @@ std::optional<std::string> packedFile(const Clip& clip, const std::string& root)
     return std::nullopt;
 }
 
+// Whether a packed PDF may enter the slide cache: a regular file that fits
+// one entry by its length and by its blocks, starts as a PDF does and opens
+// with pages. The header is read without waiting, so a file swapped for a
+// FIFO meanwhile cannot hold the reader.
+bool packedPdf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    char header[5] = {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         SlideCacheRoom::charged(displayPath(path)) <= SlideCacheRoom::deckLimit &&
+                         ::read(fd, header, sizeof header) == ssize_t(sizeof header);
+    ::close(fd);
+    return regular && std::string_view(header, sizeof header) == "%PDF-" && Slides::opensWithPages(displayPath(path));
+}
+
 // Seeds the slide cache with a deck's packed PDF, so the deck plays without
 // converting again. The copy goes to a temporary file that is moved into
 // place only when complete, so a failed copy never counts as converted.
 void seedSlideCache(const std::string& deck, const QString& storedId, const std::string& root,
-                    const SlideCacheLookup& slideCache) {
+                    const SlideCacheLookup& slideCache, SlideCacheRoom* slideRoom) {
     if (!slideCache) return;
     const std::string folder = std::filesystem::path(deck).parent_path().string();
     const std::optional<std::string> packed = resolvedPath(folder, localPath(storedId) + ".pdf");
     if (!packed || !isInside(*packed, root)) return;
-    struct stat info {};
-    if (::stat(packed->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > packedPdfLimit) return;
     const std::optional<QUrl> cached = slideCache(QUrl::fromLocalFile(displayPath(deck)));
     if (!cached) return;
     const std::string place = localPath(cached->toLocalFile());
     struct stat existing {};
     if (::lstat(place.c_str(), &existing) == 0) return;
+    if (!packedPdf(*packed)) return;
     const std::string cacheFolder = std::filesystem::path(place).parent_path().string();
     std::error_code error;
     std::filesystem::create_directories(cacheFolder, error);
     if (error) throw ShowError(fileFailure(QStringLiteral("创建文件夹"), displayPath(cacheFolder), error.value()));
     const std::string part = cacheFolder + "/.seed-" + localPath(idText(QUuid::createUuid())) + ".part";
     try {
+        const auto room = roomFor(slideRoom, displayPath(place), displayPath(*packed));
         copyRegularFile(*packed, part, displayPath(place));
         syncFile(part, displayPath(place));
         if (moveIntoPlace(part, place, displayPath(place))) return;
     } catch (const ShowError&) {
-        // A failed seed only means the deck is converted when first shown.
+        // A failed seed, or one the cache has no room for, only means the deck is converted when first shown.
     }
     std::filesystem::remove(part, error);
 }
@@ -152,7 +173,7 @@ bool acceptedAddress(const Clip& clip) {
 
 }  // namespace
 
-Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
+Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache, SlideCacheRoom* slideRoom) {
     const std::optional<std::string> root = resolvedPath(localPath(folder.toLocalFile()));
     if (!root) throw ShowError(notAPackage);
     const Project stored = decodedProject(*root);
@@ -182,7 +203,7 @@ Project Bundles::read(const QUrl& folder, const SlideCacheLookup& slideCache) {
             if (!file) throw ShowError(missingClip(before.title()));
             clip.url = QUrl::fromLocalFile(displayPath(*file));
             if (before.shelf() == Shelf::slides && pathExtension(before.url).toLower() != QLatin1String("pdf"))
-                seedSlideCache(*file, idText(before.id), *root, slideCache);
+                seedSlideCache(*file, idText(before.id), *root, slideCache, slideRoom);
             continue;
         }
         if (!acceptedAddress(before)) throw ShowError(invalidAddress);

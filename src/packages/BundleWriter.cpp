@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 
 namespace {
 
+const QString stagingPrefix = QStringLiteral(".talvik-");
 const QString unencodable = QStringLiteral("项目中有无效的数值，无法打包。");
 const QString insideClipFolder = QStringLiteral("请把项目包保存到素材文件夹以外的位置。");
 
@@ -74,7 +77,28 @@ void Bundles::copySite(const std::string& source, const std::string& destination
     }
 }
 
-void Bundles::write(const Project& project, const QUrl& target, const SlideCacheLookup& slideCache) {
+QString Bundles::stagingFolder(const QUrl& target) {
+    const QFileInfo targetInfo(QDir::cleanPath(target.toLocalFile()));
+    return targetInfo.absolutePath() + QStringLiteral("/") + stagingPrefix + idText(QUuid::createUuid());
+}
+
+bool Bundles::removeStaging(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const QString id = name.mid(stagingPrefix.size());
+    const bool staging = QFileInfo(path).isAbsolute() && name.startsWith(stagingPrefix) && id == idText(QUuid(id));
+    struct stat info {};
+    const std::string place = localPath(path);
+    if (!staging || QUuid(id).isNull()) return true;
+    if (::lstat(place.c_str(), &info) != 0) return errno == ENOENT;
+    // Another user's folder, or a link, is no staging folder of ours whatever its name.
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return true;
+    std::error_code error;
+    std::filesystem::remove_all(place, error);  // never follows links
+    return ::lstat(place.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+void Bundles::write(const Project& project, const QUrl& target, const SlideCacheLookup& slideCache,
+                    const QString& stagingPath) {
     const QFileInfo targetInfo(QDir::cleanPath(target.toLocalFile()));
     const QString packageName = targetInfo.fileName();
     const std::string parent = localPath(targetInfo.absolutePath());
@@ -82,7 +106,7 @@ void Bundles::write(const Project& project, const QUrl& target, const SlideCache
     std::filesystem::create_directories(parent, error);
     if (error) throw ShowError(fileFailure(QStringLiteral("创建文件夹"), targetInfo.absolutePath(), error.value()));
 
-    StagingFolder staging(parent + "/.talvik-" + localPath(idText(QUuid::createUuid())));
+    StagingFolder staging(localPath(stagingPath.isEmpty() ? stagingFolder(target) : stagingPath));
     const std::string stagingResolved = resolvedPath(staging.path()).value_or(staging.path());
     Project copy = project;
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class SlideCacheRoom;
 class StagingFolder;
 
 // Project packages: a plain folder with "project.json", each copied clip's
@@ -21,17 +22,35 @@ class Bundles {
   public:
     Bundles() = delete;
 
-    // Writes the package as `target`, which must not exist yet: built in a
-    // hidden staging folder beside it, flushed to the disk, then moved into
-    // place in one step. After a failure nothing is at `target`.
-    static void write(const Project& project, const QUrl& target, const SlideCacheLookup& slideCache);
+    // Writes the package as `target`, which must not exist yet: built in the
+    // hidden staging folder `staging` (a new stagingFolder(target) when
+    // empty), flushed to the
+    // disk, then moved into place in one step. After a failure nothing is at
+    // `target`; a killed run leaves the staging folder, for removeStaging.
+    static void write(const Project& project, const QUrl& target, const SlideCacheLookup& slideCache,
+                      const QString& staging = {});
+    // A new staging folder's path for `target`: ".talvik-<UUID>" beside it.
+    static QString stagingFolder(const QUrl& target);
+    // Removes what a killed export left at `path`, when it is a staging
+    // folder: a folder (not a link) named ".talvik-<UUID>" that this user
+    // owns; anything else stays untouched. True when nothing is left there
+    // to remove (gone, or not a staging folder); false when removal failed.
+    static bool removeStaging(const QString& path);
 
     // The package's project with fresh ids, its clips pointing into the
     // folder. Every file it uses must lie inside the folder; only the slide
-    // cache is written to, seeded with the packed PDFs.
-    static Project read(const QUrl& folder, const SlideCacheLookup& slideCache);
+    // cache is written to, seeded with the packed PDFs that are PDFs with
+    // pages and fit in `slideRoom` (when given).
+    static Project read(const QUrl& folder, const SlideCacheLookup& slideCache, SlideCacheRoom* slideRoom = nullptr);
 
     static inline const QString notAPackage = QStringLiteral("请选择含 project.json 的TalvikOrvane项目文件夹。");
+    static inline const QString tooDeep =
+        QStringLiteral("项目包的 project.json 嵌套超过 %1 层，无法打开。").arg(json::depthLimit);
+    static QString tooManyTickets(qsizetype count) {
+        return QStringLiteral("项目包的抽奖名单有 %1 个号码，超过每个项目 %2 个的上限，无法打开。")
+            .arg(count)
+            .arg(TicketRule::limit);
+    }
     static inline const QString duplicateIds = QStringLiteral("项目内有重复标识。");
     static inline const QString missingBackground = QStringLiteral("项目内缺少抽奖背景。");
     static inline const QString invalidAddress = QStringLiteral("项目内有无效的网址。");

@@ -1,5 +1,7 @@
 #include "remote/Request.h"
 
+#include "base/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -7,16 +9,16 @@
 
 namespace {
 
-using nlohmann::json;
+using Document = nlohmann::json;
 
 // Whether the key is there at all; a null counts as absent.
-const json* field(const json& object, const char* key) {
+const Document* field(const Document& object, const char* key) {
     auto it = object.find(key);
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
 // A JSON number with an integral value inside the signed 64-bit range: 7 and 7.0 pass, 7.5 and 2^63 fail.
-std::optional<qint64> integer(const json& value) {
+std::optional<qint64> integer(const Document& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<qint64>();
     if (value.is_number_unsigned()) {
         const auto number = value.get<quint64>();
@@ -33,20 +35,20 @@ std::optional<qint64> integer(const json& value) {
     return std::nullopt;
 }
 
-std::optional<QString> text(const json& value) {
+std::optional<QString> text(const Document& value) {
     if (!value.is_string()) return std::nullopt;
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
-std::optional<double> number(const json& value) {
+std::optional<double> number(const Document& value) {
     if (!value.is_number()) return std::nullopt;
     return value.get<double>();
 }
 
 // Reads an optional key into `out`; false when it is present with the wrong type.
 template <typename T, typename Read>
-bool optional(const json& object, const char* key, std::optional<T>& out, Read read) {
-    const json* value = field(object, key);
+bool optional(const Document& object, const char* key, std::optional<T>& out, Read read) {
+    const Document* value = field(object, key);
     if (!value) return true;
     out = read(*value);
     return out.has_value();
@@ -55,11 +57,12 @@ bool optional(const json& object, const char* key, std::optional<T>& out, Read r
 }  // namespace
 
 std::optional<Request> Request::decode(const QByteArray& data) {
-    const json object = json::parse(data.begin(), data.end(), nullptr, false);
+    if (!json::withinDepthLimit(data.constBegin(), data.constEnd())) return std::nullopt;
+    const Document object = Document::parse(data.begin(), data.end(), nullptr, false);
     if (object.is_discarded() || !object.is_object()) return std::nullopt;
-    const json* seq = field(object, "seq");
-    const json* stamp = field(object, "stamp");
-    const json* action = field(object, "action");
+    const Document* seq = field(object, "seq");
+    const Document* stamp = field(object, "stamp");
+    const Document* action = field(object, "action");
     if (!seq || !stamp || !action) return std::nullopt;
     const auto seqValue = integer(*seq);
     const auto stampValue = text(*stamp);
@@ -70,7 +73,7 @@ std::optional<Request> Request::decode(const QByteArray& data) {
     request.seq = *seqValue;
     request.stamp = *stampValue;
     request.action = *actionValue;
-    const auto boolean = [](const json& value) -> std::optional<bool> {
+    const auto boolean = [](const Document& value) -> std::optional<bool> {
         if (!value.is_boolean()) return std::nullopt;
         return value.get<bool>();
     };

@@ -2,6 +2,7 @@
 
 #include "base/ShowError.h"
 #include "slides/DeckBuild.h"
+#include "slides/SlideCacheRoom.h"
 #include "slides/Slides.h"
 #include "slides/StoredFile.h"
 #include "slides/WorkFolder.h"
@@ -79,11 +80,14 @@ std::optional<QList<SlidePlan>> usablePlans(const QString& folder) {
 }
 
 PreparedSlides prepare(const QUrl& deck, const SlideTools& tools, const DeckBuilder& builder) {
+    Slides::refuseSpecialFile(deck);
     if (QFileInfo(deck.path()).suffix().toLower() != QStringLiteral("pptx")) return plain(deck, tools);
     const QString folder = folderOf(Slides::cache(deck));
     const QUrl art = QUrl::fromLocalFile(artOf(folder));
-    if (std::optional<QList<SlidePlan>> cached = usablePlans(folder))
+    if (std::optional<QList<SlidePlan>> cached = usablePlans(folder)) {
+        SlideCacheRoom::touch(folder);
         return PreparedSlides{.pdf = art, .pages = std::move(cached)};
+    }
 
     const WorkFolder work;
     const QUrl rewritten = QUrl::fromLocalFile(work.filePath(QStringLiteral("interactive.pptx")));
@@ -107,6 +111,7 @@ PreparedSlides prepare(const QUrl& deck, const SlideTools& tools, const DeckBuil
     if (!plansFile.open(QIODevice::WriteOnly) || plansFile.write(encoded) < 0 || !plansFile.flush())
         throw ShowError(QStringLiteral("无法写入「pages.json」（%1）。").arg(plansFile.errorString()));
     plansFile.close();
+    const auto room = roomFor(tools.cacheRoom.get(), folder, ready.path());
     storeFolder(ready.path(), folder, [](const QString& present) { return usablePlans(present).has_value(); });
     return PreparedSlides{.pdf = art, .pages = std::move(built->plans)};
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +35,20 @@ ProgramRun runProgram(const ProgramCall& call) {
     if (!call.folder.isEmpty()) process.setWorkingDirectory(call.folder);
     if (!call.keepOutput) process.setStandardOutputFile(QProcess::nullDevice());
     if (!call.keepErrors) process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setsid(); });
+    if (!call.temporaryFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), call.temporaryFolder);
+        process.setProcessEnvironment(environment);
+    }
+    const rlim_t memory = call.memoryLimit > 0 ? rlim_t(call.memoryLimit) : RLIM_INFINITY;
+    // Runs in the child between fork and exec: only calls safe there.
+    process.setChildProcessModifier([memory] {
+        ::setsid();
+        if (memory != RLIM_INFINITY) {
+            const rlimit limit{memory, memory};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+    });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         throw ShowError(

@@ -20,6 +20,13 @@ struct ProgramCall {
     bool keepOutput = false;  // standard output to memory, else to the null device
     bool keepErrors = false;  // standard error to memory, else to the null device
     qint64 outputLimit = std::numeric_limits<qint64>::max();
+    // Bytes of address space for the program and what it starts, none when 0:
+    // past it an allocation fails and the program ends instead of the machine
+    // running out of memory.
+    qint64 memoryLimit = 0;
+    // TMPDIR for the program, else the caller's: a folder that goes away with
+    // the run takes whatever a killed program left in it.
+    QString temporaryFolder{};
     const std::atomic_bool* stop = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "slides/Slides.h"
 
 #include "base/ShowError.h"
+#include "media/MediaRevision.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
+#include "slides/SlideCacheRoom.h"
 #include "slides/StoredFile.h"
 #include "slides/WorkFolder.h"
 
@@ -78,6 +80,9 @@ void refuseEmpty(const QString& copy, const SlideTools& tools) {
 
 void convertWithOffice(const QString& soffice, const WorkFolder& work, const QString& copy, const QString& output,
                        const SlideTools& tools) {
+    // Its own temporary folder inside the work folder: what a stopped run leaves goes with it.
+    const QString temporary = work.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(temporary)) throw ShowError(QStringLiteral("无法创建临时文件夹「%1」。").arg(temporary));
     const ProgramRun run = runProgram(ProgramCall{
         .program = soffice,
         .arguments = {QStringLiteral("-env:UserInstallation=") +
@@ -86,6 +91,8 @@ void convertWithOffice(const QString& soffice, const WorkFolder& work, const QSt
                       QStringLiteral("--outdir"), work.path(), copy},
         .seconds = tools.officeSeconds,
         .keepErrors = true,
+        .memoryLimit = tools.officeMemory,
+        .temporaryFolder = temporary,
         .stop = tools.stop.get(),
     });
     if (run.ending == ProgramRun::Ending::timedOut)
@@ -97,6 +104,12 @@ void convertWithOffice(const QString& soffice, const WorkFolder& work, const QSt
 }
 
 }  // namespace
+
+void refuseSpecialFile(const QUrl& deck) {
+    if (!isSpecialFile(deck.toLocalFile())) return;
+    if (isPdf(deck)) throw ShowError(QStringLiteral("无法打开幻灯片。"));
+    throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（不是普通文件）。").arg(QFileInfo(deck.path()).fileName()));
+}
 
 QString cacheFolder() {
     return QDir(dataFolder()).filePath(QStringLiteral("Talvik投屏/幻灯片缓存"));
@@ -128,9 +141,13 @@ bool opensWithPages(const QString& path) {
 }
 
 QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTools& tools) {
+    refuseSpecialFile(deck);
     if (isPdf(deck)) return deck;
     const QUrl target = destination.value_or(cache(deck));
-    if (opensWithPages(target.toLocalFile())) return target;
+    if (opensWithPages(target.toLocalFile())) {
+        if (!destination) SlideCacheRoom::touch(target.toLocalFile());
+        return target;
+    }
 
     const WorkFolder work;
     const QString copy = work.filePath(QStringLiteral("slides.") + QFileInfo(deck.path()).suffix());
@@ -147,6 +164,7 @@ QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTo
         if (!soffice) throw ShowError(noConverter);
         convertWithOffice(*soffice, work, copy, output, tools);
     }
+    const auto room = roomFor(destination ? nullptr : tools.cacheRoom.get(), target.toLocalFile(), output);
     storeFile(output, target.toLocalFile(), opensWithPages);
     return target;
 }

@@ -27,6 +27,11 @@ QUrl cache(const QUrl& deck);
 // The same, none instead of an error: for covers, which simply show none.
 std::optional<QUrl> cachedFile(const QUrl& deck);
 
+// Throws ShowError with the deck kind's sentence when the deck is a FIFO, a
+// device or a socket: reading one could wait for ever or never end. Runs
+// before anything opens the deck.
+void refuseSpecialFile(const QUrl& deck);
+
 // The PDF of a deck, with at least one page: a PDF itself, else
 // `destination` or the cache file, made by the fast path or LibreOffice
 // when it does not open with pages yet. Blocks until the conversion ends;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // A small still for tests that need a picture and not its content.
 inline QImage whitePicture() {
@@ -26,6 +27,13 @@ inline void makeLive(Desk& desk, const Clip& clip) {
     desk.liveProjectID = desk.project().id;
     desk.liveID = clip.id;
 }
+
+// What a rig may use in place of its defaults: a settings file on disk, read
+// as the application reads its own store, and the slide cache's bound.
+struct DeskRigSetup {
+    QString settingsFile{};
+    std::shared_ptr<SlideCacheRoom> slideRoom{};
+};
 
 // One controller over fakes, with the pieces the tests drive kept at hand.
 // Files named in a test are created in `dir` so the take finds them readable.
@@ -47,6 +55,7 @@ struct DeskRig {
     std::function<std::unique_ptr<DeskRemote>(Desk&)> makeRemote;
     GuestOutputLog guest;
     QTemporaryDir dir;
+    std::optional<SettingsPreferences> settings;  // the store when the rig runs on a settings file
     std::unique_ptr<Desk> desk;
 
     // `before` prepares the store and `outputs` the sound outputs that start-up
@@ -55,6 +64,15 @@ struct DeskRig {
                      std::function<void(FakeSoundOutputs&)> outputs = {},
                      std::unique_ptr<SlideDecks> realSlides = {}) {
         if (before) before(defaults);
+        build(defaults, std::move(layout), std::move(outputs), std::move(realSlides), {});
+    }
+    explicit DeskRig(const DeskRigSetup& setup) {
+        if (!setup.settingsFile.isEmpty()) settings.emplace(setup.settingsFile);
+        build(settings ? static_cast<Preferences&>(*settings) : defaults, {}, {}, {}, setup.slideRoom);
+    }
+
+    void build(Preferences& store, DisplayLayout layout, std::function<void(FakeSoundOutputs&)> outputs,
+               std::unique_ptr<SlideDecks> realSlides, std::shared_ptr<SlideCacheRoom> slideRoom) {
         auto displaysOwned = std::make_unique<FakeDisplays>();
         displaysOwned->layout = std::move(layout);
         displays = displaysOwned.get();
@@ -74,7 +92,7 @@ struct DeskRig {
         auto dialogsOwned = std::make_unique<ScriptedDialogs>();
         dialogs = dialogsOwned.get();
         desk = std::make_unique<Desk>(DeskPlatform{
-            .defaults = defaults,
+            .defaults = store,
             .clock = clock,
             .player = std::make_unique<MediaPlayer>(std::move(a), std::move(b), clock),
             .sound = std::move(soundOwned),
@@ -92,6 +110,7 @@ struct DeskRig {
             },
             .makeOutput = [this](Desk&) { return std::make_unique<FakeGuestOutput>(guest); },
             .slideCache = [this](const QUrl& deck) { return slideCache ? slideCache(deck) : std::nullopt; },
+            .slideRoom = std::move(slideRoom),
         });
     }
 

@@ -58,6 +58,51 @@ class DeskStateTest : public QObject {
         QVERIFY(rig.defaults.value(LibraryState::storeKey).toByteArray() != truncated);
     }
 
+    // Values nested far deeper than any record, planted in a real settings
+    // file, start the controller like any value that does not decode: the
+    // library is kept aside on disk before the sentence says so; the others
+    // are passed over. Copying or writing such a value would overflow the stack.
+    void deepStoredValuesStartLikeDamagedOnes_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("toldAtStart");
+        const QByteArray objects = QByteArray(R"({"a":)").repeated(100000) + QByteArray("}").repeated(100000);
+        const QByteArray arrays = QByteArray("[").repeated(1000000) + QByteArray("]").repeated(1000000);
+        QTest::newRow("library, 10^5 objects") << LibraryState::storeKey << objects << true;
+        QTest::newRow("library, 10^6 arrays") << LibraryState::storeKey << arrays << true;
+        QTest::newRow("backup, 10^6 arrays") << LibraryState::backupKey << arrays << false;
+        QTest::newRow("resume point, 10^6 arrays") << "resume22" << arrays << false;
+        QTest::newRow("raffle look, 10^6 arrays") << "raffle.look22" << arrays << false;
+    }
+    void deepStoredValuesStartLikeDamagedOnes() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, toldAtStart);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("settings.conf");
+        {
+            SettingsPreferences planted(file);
+            planted.setValue(key, bytes);
+            QVERIFY(planted.sync());
+        }
+        DeskRig rig(DeskRigSetup{.settingsFile = file});
+        QCOMPARE(rig.desk->library->projects.size(), 1);
+        QVERIFY(!rig.desk->lastPosition.get());
+        if (toldAtStart) {
+            QCOMPARE(rig.desk->message.get(),
+                     std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。")));
+            QCOMPARE(SettingsPreferences(file).value(LibraryState::unreadableKey(bytes)).toByteArray(), bytes);
+        } else {
+            QVERIFY(!rig.desk->message.get());
+        }
+        rig.desk->restoreCopy();  // reads the backup
+        QCOMPARE(rig.desk->message.get(), std::optional(QStringLiteral("本场还没有可用的上一份存档。")));
+        rig.desk->applyLook();
+        QCOMPARE(rig.desk->message.get(), std::optional(QStringLiteral("请先保存样式。")));
+        rig.desk->setWrap(false);  // a save after all of it
+        QVERIFY(SettingsPreferences(file).value(LibraryState::storeKey).toByteArray() != bytes);
+    }
+
     void startsIdle() {
         DeskRig rig;
         Desk& desk = *rig.desk;

@@ -150,7 +150,8 @@ class LibraryStoreTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("[General]\norvane.filePaths.v1=/old/迎宾.jpg\n").toUtf8());
         file.close();
-        const LibraryState state = LibraryState::load(SettingsPreferences(file.fileName()));
+        SettingsPreferences store(file.fileName());
+        const LibraryState state = LibraryState::load(store);
         expectMigrated(state, 1);
         QCOMPARE(state.projects.first().clips.first().url, QUrl::fromLocalFile("/old/迎宾.jpg"));
     }
@@ -215,15 +216,27 @@ class LibraryStoreTest : public QObject {
         const LibraryState loaded = LibraryState::load(prefs, &unreadable);
         QCOMPARE(unreadable, std::optional(sentence));
         QCOMPARE(loaded.projects.first().name, withBackup ? QStringLiteral("backup") : QStringLiteral("我的项目"));
+        // Kept on disk by the load itself, before any save: the sentence is already true.
+        const QString kept = LibraryState::unreadableKey(truncated);
+        QCOMPARE(SettingsPreferences(dir.filePath("prefs.conf")).value(kept).toByteArray(), truncated);
 
         QVERIFY(!loaded.save(prefs));
         QVERIFY(!library("later").save(prefs));  // a second save leaves the kept bytes alone
-        const QString kept = LibraryState::unreadableKey(truncated);
         QCOMPARE(SettingsPreferences(dir.filePath("prefs.conf")).value(kept).toByteArray(), truncated);
         // Once replaced, the library loads without a word.
         unreadable = std::nullopt;
         QCOMPARE(LibraryState::load(prefs, &unreadable).projects.first().name, QStringLiteral("later"));
         QVERIFY(!unreadable);
+    }
+
+    // A store that cannot be written at load never hears that the bytes are safe.
+    void aDamagedLibraryThatCannotBeKeptIsToldSo() {
+        MemoryPreferences store;
+        store.setValue(storeKey, QByteArray(R"({"projects":[)"));
+        store.failSync = true;
+        std::optional<QString> unreadable;
+        LibraryState::load(store, &unreadable);
+        QCOMPARE(unreadable, std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据未能另存，请检查磁盘空间与权限。")));
     }
 
     void readableLibrariesLoadWithoutAWord_data() {
@@ -389,7 +402,8 @@ class LibraryStoreTest : public QObject {
         }
         // A copy under a new name is read from disk, not from QSettings' cache.
         QVERIFY(QFile::copy(dir.filePath("prefs.conf"), dir.filePath("copy.conf")));
-        const LibraryState back = LibraryState::load(SettingsPreferences(dir.filePath("copy.conf")));
+        SettingsPreferences copy(dir.filePath("copy.conf"));
+        const LibraryState back = LibraryState::load(copy);
         QCOMPARE(bytesOf(back), bytesOf(state));
     }
 };

@@ -4,7 +4,12 @@
 
 #include "media/MediaFiles.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace media_files;
 
@@ -93,6 +98,22 @@ class MovieStoreTest : public QObject {
         const auto [movie, error] = prepare(store, path(file));
         QVERIFY(!movie);
         QCOMPARE(error, sentence);
+    }
+
+    // A FIFO is refused without being opened: opening one for reading waits
+    // for a writer for ever. Waits for the preparation to end, and lets a
+    // reader that is still waiting go when the test gives up.
+    void aFifoIsRefusedUnopened() {
+        const QString fifo = path("pipe.mp4");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        MovieStore store;
+        const auto release = qScopeGuard([&] {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const QFuture<MoviePtr> preparing = store.prepare(url(fifo));
+        QTRY_VERIFY_WITH_TIMEOUT(preparing.isFinished(), 20000);
+        QCOMPARE(prepare(store, fifo).second, QStringLiteral("视频无法播放，请检查文件或编码。"));
     }
 
     void aFileGoneOrReplacedIsNotServedFromTheCache() {

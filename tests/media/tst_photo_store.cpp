@@ -3,7 +3,11 @@
 
 #include "media/MediaFiles.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 #include <cstdio>
@@ -60,6 +64,24 @@ class PhotoStoreTest : public QObject {
         QVERIFY(before && after);
         QCOMPARE(after->section('|', 2), before->section('|', 2));  // same size and time
         QVERIFY(*after != *before);
+    }
+
+    // A FIFO is no photo and is never opened: opening one for reading waits
+    // for a writer for ever. Waits for the load to end, and lets a reader
+    // that is still waiting go when the test gives up.
+    void aFifoIsRefusedUnopened() {
+        const QString fifo = path("pipe.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        PhotoStore store;
+        const auto release = qScopeGuard([&] {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        for (bool album : {false, true}) {
+            const QFuture<PhotoPtr> loading = store.image(url(fifo), album);
+            QTRY_VERIFY_WITH_TIMEOUT(loading.isFinished(), 20000);
+            QVERIFY(!take(loading));
+        }
     }
 
     void decodesStillsAndAlbumPhotosAsSeparateEntries() {

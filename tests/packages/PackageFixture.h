@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,30 @@ struct PackageFixture {
         remove(relative);
         QDir().mkpath(QFileInfo(path(relative)).absolutePath());
         QVERIFY(::mkfifo(QFile::encodeName(path(relative)).constData(), 0644) == 0);
+    }
+    // A readable PDF of one page, made by hand.
+    static QByteArray onePagePdf() {
+        const QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                           "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 960 540] >>"};
+        QByteArray pdf = "%PDF-1.4\n";
+        QByteArray table = "xref\n0 4\n0000000000 65535 f \n";
+        for (int i = 0; i < objects.size(); ++i) {
+            table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+            pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+        }
+        const qsizetype start = pdf.size();
+        return pdf + table + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(start) +
+               "\n%%EOF\n";
+    }
+    // That PDF holding `bytes` of blocks on the disk beyond its length.
+    void preallocate(const QString& relative, qint64 bytes) const {
+        write(relative, onePagePdf());
+        const int fd = ::open(QFile::encodeName(path(relative)).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        const int made = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes));
+        ::close(fd);
+        QCOMPARE(made, 0);
     }
     void sparse(const QString& relative, qint64 size) const {
         remove(relative);

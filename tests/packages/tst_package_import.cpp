@@ -4,7 +4,9 @@
 #include "controller/DeskRig.h"
 #include "packages/Bundles.h"
 #include "packages/PackageFixture.h"
+#include "slides/SlideCacheRoom.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -28,13 +30,28 @@ struct Package {
         files.write(media(int(project.clips.size()) - 1) + QStringLiteral("讲稿.pptx"), "pptx");
         const QString pdf = media(int(project.clips.size()) - 1) + upperId(deck.id) + QStringLiteral(".pdf");
         if (pdfTarget.isEmpty())
-            files.write(pdf, "%PDF-packed");
+            files.write(pdf, PackageFixture::onePagePdf());
         else
             files.link(pdf, pdfTarget);
     }
 };
 
 using Change = std::function<void(Package&)>;
+
+// The packed deck's PDF file, relative to the fixture.
+QString packedPdf(Package& p) {
+    return p.media(4) + upperId(p.clip(4).id) + QStringLiteral(".pdf");
+}
+
+// The package's project.json with one more member, `deep`, nested `depth` levels.
+Change deepMember(int depth, const QByteArray& open, const QByteArray& close) {
+    return [=](Package& p) {
+        p.writesJson = false;
+        QByteArray bytes = json::dump(p.project.toJson());
+        bytes.chop(1);
+        p.files.write("pkg/project.json", bytes + R"(,"deep":)" + open.repeated(depth) + close.repeated(depth) + "}");
+    };
+}
 
 // A complete package: a photo with an awkward name, a web folder, an
 // address, a placeholder, the raffle background and a running order.
@@ -173,7 +190,9 @@ class PackageImport : public QObject {
                 for (qint64 n = 1; n <= TicketRule::limit + 1; ++n)
                     p.project.raffle->tickets.append(QString::number(n));
             },
-            notAPackage);
+            Bundles::tooManyTickets(TicketRule::limit + 1));
+        row("10^5 objects deep", deepMember(100000, R"({"a":)", "}"), Bundles::tooDeep);
+        row("10^6 arrays deep", deepMember(1000000, "[", "]"), Bundles::tooDeep);
         row(
             "duplicate clip ids", [](Package& p) { p.clip(1).id = p.clip(0).id; }, Bundles::duplicateIds);
         row(
@@ -223,6 +242,34 @@ class PackageImport : public QObject {
             [](Package& p) {
                 p.addDeck();
                 p.files.sparse(p.media(4) + upperId(p.clip(4).id) + QStringLiteral(".pdf"), qint64(3) << 30);
+            },
+            opened);
+        row(
+            "packed PDF 1.5 GiB sparse",
+            [](Package& p) {
+                p.addDeck();
+                p.files.sparse(packedPdf(p), qint64(3) << 29);
+            },
+            opened);
+        row(
+            "packed PDF not a PDF",
+            [](Package& p) {
+                p.addDeck();
+                p.files.write(packedPdf(p), "<html>" + PackageFixture::onePagePdf());
+            },
+            opened);
+        row(
+            "packed PDF without pages",
+            [](Package& p) {
+                p.addDeck();
+                p.files.write(packedPdf(p), "%PDF-1.4\n%%EOF\n");
+            },
+            opened);
+        row(
+            "packed PDF with 2.5 GiB of blocks",
+            [](Package& p) {
+                p.addDeck();
+                p.files.preallocate(packedPdf(p), qint64(5) << 29);
             },
             opened);
         row("javascript address", address("javascript:alert(1)"), Bundles::invalidAddress);
@@ -286,7 +333,7 @@ class PackageImport : public QObject {
         QVERIFY((*made.cues)[0].id != (*stored.cues)[0].id);
 
         const std::optional<QUrl> cached = files.cache()(made.clips[4].url);
-        QCOMPARE(files.read(cached->toLocalFile().mid(files.dir.path().size() + 1)), QByteArray("%PDF-packed"));
+        QCOMPARE(files.read(cached->toLocalFile().mid(files.dir.path().size() + 1)), PackageFixture::onePagePdf());
         QCOMPARE(QDir(files.path("cache")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 
         // A second opening keeps the cache entry that is there.
@@ -294,6 +341,37 @@ class PackageImport : public QObject {
         const Project again = Bundles::read(files.url("pkg"), files.cache());
         QVERIFY(again.id != made.id);
         QCOMPARE(files.read(cached->toLocalFile().mid(files.dir.path().size() + 1)), QByteArray("%PDF-converted"));
+    }
+
+    // Seeds go through the slide cache's bound: an entry of a deck no project
+    // holds makes room, an imported project's own entry is kept, and a seed
+    // without room is left out (the deck converts when first shown).
+    void seedsMakeRoomInTheSlideCache() {
+        PackageFixture files;
+        Package package = basePackage(files);
+        package.addDeck();
+        writeJson(files, "pkg/project.json", package.project.toJson());
+        QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), files.path("pkg"), files.path("pkgB")}) == 0);
+        files.write("cache/0123456789abcdef.pdf", PackageFixture::onePagePdf());  // a deck's entry that no project holds
+        auto room = std::make_shared<SlideCacheRoom>(files.cache(), SlideCacheRoom::charged(files.path("cache/0123456789abcdef.pdf")) * 3 / 2);
+        DeskRig rig(DeskRigSetup{.slideRoom = room});
+        rig.slideCache = files.cache();
+        const auto cached = [&] {
+            return QDir(files.path("cache")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        rig.dialogs->answers = {QList<QUrl>{files.url("pkg")}};
+        rig.desk->importShow();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->message.get() == std::optional(opened), 10000);  // waits for the import
+        const QUrl first = rig.desk->library->projects.last().clips[4].url;
+        const QString seeded = QFileInfo(files.cache()(first)->toLocalFile()).fileName();
+        QCOMPARE(cached(), QStringList{seeded});
+
+        rig.desk->message = std::nullopt;
+        rig.dialogs->answers = {QList<QUrl>{files.url("pkgB")}};
+        rig.desk->importShow();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.desk->message.get() == std::optional(opened), 10000);
+        QCOMPARE(cached(), QStringList{seeded});
     }
 
     void aRollingDrawKeepsThePackageStoredAndSaysWhy() {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "base/Json.h"
 #include "remote/Request.h"
 
 // The JSON texts live outside the test class: moc misreads raw strings inside a Q_OBJECT body.
@@ -77,6 +78,23 @@ class RequestTest : public QObject {
         const auto request = Request::decode(nullOptionals);
         QVERIFY(request);
         QVERIFY(!request->id && !request->n && !request->vision && !request->seen && !request->x && !request->y);
+    }
+
+    // A request carrying a member nested past the depth limit is refused
+    // whole; at the limit it is read.
+    void deepRequestsAreRefused_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("isReadable");
+        QTest::newRow("at the limit") << json::depthLimit - 1 << true;
+        QTest::newRow("one past") << json::depthLimit << false;
+        QTest::newRow("10^6 arrays") << 1000000 << false;
+    }
+    void deepRequestsAreRefused() {
+        QFETCH(int, depth);
+        QFETCH(bool, isReadable);
+        const QByteArray text = R"({"seq":1,"stamp":"s","action":"ping","extra":)" + QByteArray("[").repeated(depth) +
+                                QByteArray("]").repeated(depth) + "}";
+        QCOMPARE(Request::decode(text).has_value(), isReadable);
     }
 
     void decodes_data() {

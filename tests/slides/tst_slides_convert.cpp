@@ -1,12 +1,21 @@
 #include "PptxBuilder.h"
 #include "SlideFixture.h"
 #include "base/ShowError.h"
+#include "slides/SlideCacheRoom.h"
 #include "slides/SlideConversions.h"
 #include "slides/Slides.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QPdfDocument>
+#include <QScopeGuard>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -33,6 +42,23 @@ bool gone(qint64 pid) {
     QDeadlineTimer limit(5000);
     while (SlideFixture::alive(pid) && !limit.hasExpired()) QThread::msleep(20);
     return !SlideFixture::alive(pid);
+}
+
+// A Unix socket bound at `path`; the descriptor stays open for the test's life.
+bool bindSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// Lets a reader blocked on the FIFO at `path` go on: a writer opens it and leaves.
+void releaseFifo(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -250,6 +276,112 @@ class SlidesConvertTest : public QObject {
         QVERIFY(running.isFinished());
         QCOMPARE(failure([&] { running.waitForFinished(); }), failed + QStringLiteral(" 转换已停止。"));
         QVERIFY(gone(pidIn(fixture.path("quit-child"))));
+    }
+
+    // A deck that is a FIFO, a device or a socket is refused before anything
+    // opens it, with its kind's sentence. Waits for the preparation to end: a
+    // FIFO that is read waits for a writer for ever.
+    void specialFilesAreRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("special");
+        QTest::addColumn<QString>("sentence");
+        const QString pdf = QStringLiteral("无法打开幻灯片。");
+        const auto copy = [](const char* name) {
+            return QStringLiteral("无法复制幻灯片文件「%1」（不是普通文件）。").arg(QLatin1String(name));
+        };
+        QTest::newRow("PDF FIFO") << "fifo.pdf" << "fifo" << pdf;
+        QTest::newRow("PPT FIFO") << "fifo.ppt" << "fifo" << copy("fifo.ppt");
+        QTest::newRow("PPTX FIFO") << "fifo.pptx" << "fifo" << copy("fifo.pptx");
+        QTest::newRow("Keynote FIFO") << "fifo.key" << "fifo" << copy("fifo.key");
+        QTest::newRow("PPTX device") << "device.pptx" << "device" << copy("device.pptx");
+        QTest::newRow("PDF device") << "device.pdf" << "device" << pdf;
+        QTest::newRow("PPTX socket") << "socket.pptx" << "socket" << copy("socket.pptx");
+        QTest::newRow("PDF socket") << "socket.pdf" << "socket" << pdf;
+    }
+    void specialFilesAreRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, special);
+        QFETCH(QString, sentence);
+        const QString deck = fixture.path(name);
+        QFile::remove(deck);
+        if (special == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(deck).constData(), 0644), 0);
+        else if (special == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), deck));
+        else
+            QVERIFY(bindSocket(deck));
+        const QString script = fixture.officeCopying(QStringLiteral("office-special"), twoPages);
+        SlideConversions conversions(office(script));
+        // A reader still waiting on the FIFO when the test gives up is let go, so the pool can end.
+        const auto release = qScopeGuard([&] { releaseFifo(deck); });
+        QFuture<PreparedSlides> preparing = conversions.prepare(QUrl::fromLocalFile(deck));
+        QTRY_VERIFY_WITH_TIMEOUT(preparing.isFinished(), 20000);
+        QCOMPARE(failure([&] { preparing.waitForFinished(); }), sentence);
+        QCOMPARE(fixture.runs(QStringLiteral("office-special")), 0);
+    }
+
+    // LibreOffice runs under a bound on its address space: a deck that would
+    // inflate past it fails with the conversion's sentence. The stand-in asks
+    // for 6 GiB, which the machine lends without the bound (untouched pages).
+    void theConverterRunsUnderAMemoryBound() {
+        const QString deck = boxDeck();
+        const QString script = fixture.officeCopying(
+            QStringLiteral("office-greedy"), twoPages,
+            QStringLiteral("python3 -c 'bytearray(6 << 30)' 2>/dev/null || { echo 'out of memory' >&2; exit 1; }"));
+        QCOMPARE(failure([&] { Slides::pdf(QUrl::fromLocalFile(deck), std::nullopt, office(script)); }),
+                 failed + QStringLiteral(" out of memory"));
+        SlideTools roomy = office(script);
+        roomy.officeMemory = qint64(16) << 30;
+        QCOMPARE(pages(Slides::pdf(QUrl::fromLocalFile(deck), std::nullopt, roomy)), 2);
+    }
+
+    // What a stopped LibreOffice leaves in its temporary folder goes with the
+    // work folder: the program's TMPDIR lies inside it.
+    void aStoppedConverterLeavesNoTemporaryFolder() {
+        const QString deck = boxDeck();
+        const QString script = fixture.script(
+            QStringLiteral("office-litters"),
+            QStringLiteral("echo \"$TMPDIR\" > '%1'; mkdir \"${TMPDIR:-/tmp}/lu4242abc.tmp\"; sleep 600 & wait")
+                .arg(fixture.path("tmpdir")));
+        SlideTools tools = office(script);
+        tools.officeSeconds = 1;
+        QCOMPARE(failure([&] { Slides::pdf(QUrl::fromLocalFile(deck), std::nullopt, tools); }),
+                 failed + QStringLiteral(" 转换超过 1 秒，已停止。"));
+        QFile told(fixture.path("tmpdir"));
+        QVERIFY(told.open(QIODevice::ReadOnly));
+        const QString temporary = QString::fromUtf8(told.readAll()).trimmed();
+        QVERIFY2(temporary.startsWith(fixture.path("tmp") + u'/') && temporary.endsWith(QLatin1String("/tmp")),
+                 qPrintable(temporary));
+        QVERIFY(!QFileInfo::exists(temporary));
+        QDirIterator left(fixture.path("tmp"), {QStringLiteral("lu*.tmp")}, QDir::Dirs, QDirIterator::Subdirectories);
+        QVERIFY(!left.hasNext());
+    }
+
+    // The cache's bound: a conversion makes room by removing the least
+    // recently used entry of a deck the library does not hold, and is refused
+    // with the bound's sentence when the library's own decks fill it.
+    void conversionsMakeRoomOrAreRefused() {
+        const QString script = fixture.officeCopying(QStringLiteral("office-room"), twoPages);
+        const qint64 entry = SlideCacheRoom::charged(twoPages);
+        QVERIFY(QDir(fixture.cacheFolder()).removeRecursively());  // room for two entries and a half, from empty
+        auto room = std::make_shared<SlideCacheRoom>(Slides::cachedFile, entry * 5 / 2);
+        SlideTools tools = office(script);
+        tools.cacheRoom = room;
+        const QUrl kept = QUrl::fromLocalFile(boxDeck());
+        const QUrl dropped = QUrl::fromLocalFile(boxDeck());
+        const QUrl added = QUrl::fromLocalFile(boxDeck());
+        room->keep({kept, added});
+        const QString keptFile = Slides::pdf(kept, std::nullopt, tools).toLocalFile();
+        const QString droppedFile = Slides::pdf(dropped, std::nullopt, tools).toLocalFile();
+        const QString addedFile = Slides::pdf(added, std::nullopt, tools).toLocalFile();
+        QVERIFY(QFileInfo::exists(keptFile) && QFileInfo::exists(addedFile));
+        QVERIFY(!QFileInfo::exists(droppedFile));
+
+        const QUrl refused = QUrl::fromLocalFile(boxDeck());
+        QCOMPARE(failure([&] { Slides::pdf(refused, std::nullopt, tools); }), room->full());
+        QVERIFY(room->full().contains(QStringLiteral("上限")));
+        QVERIFY(!QFileInfo::exists(Slides::cache(refused).toLocalFile()));
+        QVERIFY(QFileInfo::exists(keptFile) && QFileInfo::exists(addedFile));
     }
 
     void pageSizes_data() {
