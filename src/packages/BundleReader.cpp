@@ -19,8 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 namespace {
@@ -119,19 +119,28 @@ std::optional<std::string> packedFile(const Clip& clip, const std::string& root)
 }
 
 // Whether a packed PDF may enter the slide cache: a regular file that fits
-// one entry by its length and by its blocks, starts as a PDF does and opens
-// with pages. The header is read without waiting, so a file swapped for a
-// FIFO meanwhile cannot hold the reader.
+// one entry by its length and by its blocks, starts as a PDF does, ends with
+// its end marker in the last KiB (every writer puts it there; without it
+// QtPdf would scan the whole file for its objects) and opens with pages. A
+// FIFO or device is refused before it is opened, and the reads never wait,
+// so one swapped in meanwhile cannot hold the reader.
 bool packedPdf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat info {};
-    char header[5] = {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                         SlideCacheRoom::charged(displayPath(path)) <= SlideCacheRoom::deckLimit &&
-                         ::read(fd, header, sizeof header) == ssize_t(sizeof header);
+    std::string header(5, '\0');
+    std::string tail(1024, '\0');
+    bool framed = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                  SlideCacheRoom::charged(displayPath(path)) <= SlideCacheRoom::deckLimit &&
+                  ::pread(fd, header.data(), header.size(), 0) == ssize_t(header.size()) && header == "%PDF-";
+    if (framed) {
+        const off_t from = std::max<off_t>(0, info.st_size - off_t(tail.size()));
+        const ssize_t got = ::pread(fd, tail.data(), tail.size(), from);
+        framed = got > 0 && tail.substr(0, size_t(got)).find("%%EOF") != std::string::npos;
+    }
     ::close(fd);
-    return regular && std::string_view(header, sizeof header) == "%PDF-" && Slides::opensWithPages(displayPath(path));
+    return framed && Slides::opensWithPages(displayPath(path));
 }
 
 // Seeds the slide cache with a deck's packed PDF, so the deck plays without

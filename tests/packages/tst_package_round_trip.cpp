@@ -39,7 +39,7 @@ class PackageRoundTrip : public QObject {
         DeskRig rig;
         rig.slideCache = files.cache();
         const QString converted = files.cache()(files.url("素材/讲稿.pptx"))->toLocalFile();
-        files.write(converted.mid(files.dir.path().size() + 1), "%PDF-converted");
+        files.write(converted.mid(files.dir.path().size() + 1), PackageFixture::onePagePdf());
 
         const Clip film = rig.add(Clip{.url = files.url("素材/婚礼快剪 · 终版.mp4"), .section = Shelf::cut});
         const Clip photo = rig.add(Clip{.url = files.url("素材/照片#1 ?%（修）.jpg"), .section = Shelf::album});
@@ -95,7 +95,7 @@ class PackageRoundTrip : public QObject {
         QCOMPARE(made.raffle->reservations, std::nullopt);
         QCOMPARE(bytes(*made.raffle->background), QByteArray("background"));
         // The deck plays from the cache without converting again.
-        QCOMPARE(bytes(*files.cache()(made.clips[3].url)), QByteArray("%PDF-converted"));
+        QCOMPARE(bytes(*files.cache()(made.clips[3].url)), PackageFixture::onePagePdf());
     }
 
     void aFullBackupKeepsTheDrawHistory() {

@@ -329,7 +329,7 @@ class SlidesConvertTest : public QObject {
             QStringLiteral("office-greedy"), twoPages,
             QStringLiteral("python3 -c 'bytearray(6 << 30)' 2>/dev/null || { echo 'out of memory' >&2; exit 1; }"));
         QCOMPARE(failure([&] { Slides::pdf(QUrl::fromLocalFile(deck), std::nullopt, office(script)); }),
-                 failed + QStringLiteral(" out of memory"));
+                 failed + QStringLiteral(" out of memory\n"));
         SlideTools roomy = office(script);
         roomy.officeMemory = qint64(16) << 30;
         QCOMPARE(pages(Slides::pdf(QUrl::fromLocalFile(deck), std::nullopt, roomy)), 2);
