@@ -26,8 +26,8 @@ class JsonDepthTest : public QObject {
         const int limit = json::depthLimit;
         QTest::newRow("arrays at the limit") << nested(limit) << true;
         QTest::newRow("arrays one past") << nested(limit + 1) << false;
-        QTest::newRow("objects one past") << nested(limit + 1, R"({"a":)", "}") << false;
-        QTest::newRow("mixed one past") << QByteArray(R"({"a":)") + nested(limit) + "}" << false;
+        QTest::newRow("objects one past") << nested(limit + 1, "{\"a\":", "}") << false;
+        QTest::newRow("mixed one past") << QByteArray("{\"a\":") + nested(limit) + "}" << false;
         QTest::newRow("siblings do not add up") << QByteArray("[") + nested(limit - 1).repeated(50) + "]" << true;
         const QByteArray brackets = QByteArray("[").repeated(limit * 4);
         QTest::newRow("brackets inside a string") << QByteArray("[\"") + brackets + "\"]" << true;
@@ -47,7 +47,7 @@ class JsonDepthTest : public QObject {
     // or writes the value; parse refuses it with its own error.
     void parseRefusesDeepTextWithItsOwnError_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("10^5 objects") << QByteArray(R"({"name":"x","a":)") + nested(100000, R"({"a":)", "}") + "}";
+        QTest::newRow("10^5 objects") << QByteArray("{\"name\":\"x\",\"a\":") + nested(100000, "{\"a\":", "}") + "}";
         QTest::newRow("10^6 arrays") << nested(1000000);
     }
     void parseRefusesDeepTextWithItsOwnError() {

@@ -4,6 +4,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// Kept out of the test class: moc misreads raw strings and some escaped quotes inside it.
+const char truncatedLibrary[] = R"({"projects":[{"id":"0B4C8E32-7D4F)";
+const char objectOpening[] = "{\"a\":";
+
+QByteArray nested(int depth, const QByteArray& open, const QByteArray& close) {
+    return open.repeated(depth) + close.repeated(depth);
+}
+
+}  // namespace
+
 class DeskStateTest : public QObject {
     Q_OBJECT
   private slots:
@@ -49,7 +61,7 @@ class DeskStateTest : public QObject {
     // A stored library that does not decode is reported at start-up, and the
     // first edit keeps its bytes before it stores the new library.
     void anUnreadableLibraryIsToldAndKept() {
-        const QByteArray truncated = QByteArray(R"({"projects":[{"id":"0B4C8E32-7D4F)");
+        const QByteArray truncated = QByteArray(truncatedLibrary);
         DeskRig rig([&](MemoryPreferences& p) { p.setValue(LibraryState::storeKey, truncated); });
         QCOMPARE(rig.desk->message.get(),
                  std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据已另存。")));
@@ -66,8 +78,8 @@ class DeskStateTest : public QObject {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("toldAtStart");
-        const QByteArray objects = QByteArray(R"({"a":)").repeated(100000) + QByteArray("}").repeated(100000);
-        const QByteArray arrays = QByteArray("[").repeated(1000000) + QByteArray("]").repeated(1000000);
+        const QByteArray objects = nested(100000, objectOpening, "}");
+        const QByteArray arrays = nested(1000000, "[", "]");
         QTest::newRow("library, 10^5 objects") << LibraryState::storeKey << objects << true;
         QTest::newRow("library, 10^6 arrays") << LibraryState::storeKey << arrays << true;
         QTest::newRow("backup, 10^6 arrays") << LibraryState::backupKey << arrays << false;

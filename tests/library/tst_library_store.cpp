@@ -232,7 +232,7 @@ class LibraryStoreTest : public QObject {
     // A store that cannot be written at load never hears that the bytes are safe.
     void aDamagedLibraryThatCannotBeKeptIsToldSo() {
         MemoryPreferences store;
-        store.setValue(storeKey, QByteArray(R"({"projects":[)"));
+        store.setValue(storeKey, QByteArray("{\"projects\":["));
         store.failSync = true;
         std::optional<QString> unreadable;
         LibraryState::load(store, &unreadable);

@@ -49,7 +49,7 @@ Change deepMember(int depth, const QByteArray& open, const QByteArray& close) {
         p.writesJson = false;
         QByteArray bytes = json::dump(p.project.toJson());
         bytes.chop(1);
-        p.files.write("pkg/project.json", bytes + R"(,"deep":)" + open.repeated(depth) + close.repeated(depth) + "}");
+        p.files.write("pkg/project.json", bytes + ",\"deep\":" + open.repeated(depth) + close.repeated(depth) + "}");
     };
 }
 
@@ -191,7 +191,7 @@ class PackageImport : public QObject {
                     p.project.raffle->tickets.append(QString::number(n));
             },
             Bundles::tooManyTickets(TicketRule::limit + 1));
-        row("10^5 objects deep", deepMember(100000, R"({"a":)", "}"), Bundles::tooDeep);
+        row("10^5 objects deep", deepMember(100000, "{\"a\":", "}"), Bundles::tooDeep);
         row("10^6 arrays deep", deepMember(1000000, "[", "]"), Bundles::tooDeep);
         row(
             "duplicate clip ids", [](Package& p) { p.clip(1).id = p.clip(0).id; }, Bundles::duplicateIds);
