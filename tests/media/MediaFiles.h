@@ -11,7 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace media_files {
+
+// Lets a reader blocked opening the FIFO at `path` go on: a writer opens it and leaves.
+inline void releaseFifo(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+}
 
 // Runs ffmpeg quietly with `arguments` after the common options; true on success.
 inline bool ffmpeg(const QStringList& arguments) {

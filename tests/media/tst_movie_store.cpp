@@ -7,7 +7,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,10 +106,7 @@ class MovieStoreTest : public QObject {
         const QString fifo = path("pipe.mp4");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
         MovieStore store;
-        const auto release = qScopeGuard([&] {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
-        });
+        const auto release = qScopeGuard([&] { releaseFifo(fifo); });
         const QFuture<MoviePtr> preparing = store.prepare(url(fifo));
         QTRY_VERIFY_WITH_TIMEOUT(preparing.isFinished(), 20000);
         QCOMPARE(prepare(store, fifo).second, QStringLiteral("视频无法播放，请检查文件或编码。"));

@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
@@ -73,10 +72,7 @@ class PhotoStoreTest : public QObject {
         const QString fifo = path("pipe.jpg");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
         PhotoStore store;
-        const auto release = qScopeGuard([&] {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
-        });
+        const auto release = qScopeGuard([&] { releaseFifo(fifo); });
         for (bool album : {false, true}) {
             const QFuture<PhotoPtr> loading = store.image(url(fifo), album);
             QTRY_VERIFY_WITH_TIMEOUT(loading.isFinished(), 20000);
