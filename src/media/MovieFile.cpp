@@ -171,6 +171,33 @@ std::optional<QImage> MovieFile::frameAt(double requested, QSize maxSize) {
     return toImage(maxSize);
 }
 
+bool MovieFile::readsPicture(double limit) {
+    if (!handles_->decoder) return false;
+    AVFormatContext* format = handles_->format.get();
+    AVCodecContext* decoder = handles_->decoder.get();
+    const AVStream* stream = format->streams[handles_->videoIndex];
+    av_seek_frame(format, handles_->videoIndex, stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time,
+                  AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder);
+    decoder->skip_frame = AVDISCARD_DEFAULT;
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    AVFrame* scratch = handles_->scratch.get();
+    std::optional<double> first;
+    while (av_read_frame(format, packet.get()) >= 0) {
+        const bool ours = packet->stream_index == handles_->videoIndex;
+        const double at = packet->dts != AV_NOPTS_VALUE ? seconds(packet->dts, stream->time_base) : 0;
+        if (ours) avcodec_send_packet(decoder, packet.get());
+        av_packet_unref(packet.get());
+        if (!ours) continue;
+        if (avcodec_receive_frame(decoder, scratch) == 0) return true;
+        if (!first) first = at;
+        // A damaged stream is given up on without reading a long file to its end.
+        if (at - *first > limit) return false;
+    }
+    avcodec_send_packet(decoder, nullptr);
+    return avcodec_receive_frame(decoder, scratch) == 0;
+}
+
 std::optional<QImage> MovieFile::toImage(QSize maxSize) const {
     const AVFrame* frame = handles_->frame.get();
     if (frame->width <= 0 || frame->height <= 0) return std::nullopt;
