@@ -25,22 +25,32 @@ class SoundTest : public QObject {
   private slots:
     void cleanup() { pactl({"set-default-sink", "main_out"}); }
 
-    void theRouteFollowsTheServersDefault() {
+    // The clock is never advanced: every change below can only come from the
+    // server's own events, told as they happen.
+    void theServersChangesAreHeardAsTheyHappen() {
         const auto route = SoundRoute::current();
         QVERIFY(route);
         QCOMPARE(route->uid, QStringLiteral("main_out"));
         QCOMPARE(route->name, QStringLiteral("MainOut"));
-        QVERIFY(!route->source);
+        QVERIFY(!route->source);  // a null sink has no ports
         QCOMPARE(SoundRoute::current(), route);
 
         ManualClock clock;
-        int changes = 0;
-        DefaultAudioOutput output(clock, [&] { ++changes; });
+        QStringList heard;  // the route read at each call
+        DefaultAudioOutput output(clock, [&] {
+            const auto now = SoundRoute::current();
+            heard << (now ? now->uid : QString());
+        });
         pactl({"set-default-sink", "hdmi_out"});
-        QTRY_VERIFY((clock.advance(DefaultAudioOutput::pollSeconds), changes == 1));
-        QCOMPARE(SoundRoute::current()->uid, QStringLiteral("hdmi_out"));
-        clock.advance(DefaultAudioOutput::pollSeconds * 3);
-        QCOMPARE(changes, 1);
+        // Waits for the change to be told.
+        QTRY_COMPARE(heard, QStringList{"hdmi_out"});
+
+        // A change of the sink that leaves its route as it was is no change;
+        // the server tells its events in order, so the next default comes after it.
+        pactl({"set-sink-volume", "hdmi_out", "50%"});
+        pactl({"set-default-sink", "main_out"});
+        QTRY_COMPARE(heard.size(), 2);
+        QCOMPARE(heard, (QStringList{"hdmi_out", "main_out"}));
     }
 
     void aVanishingDefaultSinkIsAChange() {
@@ -49,14 +59,32 @@ class SoundTest : public QObject {
         QVERIFY(!module.isEmpty());
         QTRY_VERIFY(!output("spare_out").isNull());
         pactl({"set-default-sink", "spare_out"});
-        ManualClock clock;
+        QTRY_VERIFY(SoundRoute::current() && SoundRoute::current()->uid == "spare_out");
+        ManualClock clock;  // never advanced
         int changes = 0;
         DefaultAudioOutput follower(clock, [&] { ++changes; });
-        QCOMPARE(SoundRoute::current()->uid, QStringLiteral("spare_out"));
         pactl({"unload-module", module});
-        QTRY_VERIFY((clock.advance(DefaultAudioOutput::pollSeconds), changes >= 1));
+        // Waits for the server's word that the sink is gone.
+        QTRY_VERIFY(changes >= 1);
         const auto route = SoundRoute::current();
         QVERIFY(!route || route->uid != QStringLiteral("spare_out"));
+    }
+
+    // A sink made the default as soon as it appears can reach us before Qt
+    // lists it: it becomes the route once Qt does.
+    void aNewSinkMadeDefaultAtOnceBecomesTheRoute() {
+        ManualClock clock;
+        std::optional<SoundRoute> told;
+        DefaultAudioOutput follower(clock, [&] { told = SoundRoute::current(); });
+        const QString module = pactl(
+            {"load-module", "module-null-sink", "sink_name=fresh_out", "sink_properties=device.description=Fresh"});
+        QVERIFY(!module.isEmpty());
+        pactl({"set-default-sink", "fresh_out"});
+        // Waits, stepping through the short retries, until the route is told.
+        QTRY_VERIFY((clock.advance(DefaultAudioOutput::listingRetrySeconds), told && told->uid == "fresh_out"));
+        QCOMPARE(told->name, QStringLiteral("Fresh"));
+        pactl({"set-default-sink", "main_out"});
+        pactl({"unload-module", module});
     }
 
     void aRunningSinkIsReadyWithoutTheDeadline() {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+struct pa_context;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+
+// The server's default sink and the port it plays through right now
+// (speakers, headphones, an HDMI connector…).
+struct DefaultSink {
+    QByteArray name;
+    std::optional<QByteArray> port;  // none for a sink without ports, such as a null sink
+
+    bool operator==(const DefaultSink& other) const = default;
+};
+
+// What the sound server last said about its default output.
+struct SinkReading {
+    bool server = false;  // a server answered
+    std::optional<DefaultSink> sink;
+
+    bool operator==(const SinkReading& other) const = default;
+};
+
+// The PulseAudio server's default sink, kept up to date by one subscription
+// to the server's and the sinks' events on a thread of its own, so neither
+// reading it nor following it ever waits on the server. A server that goes
+// away is looked for again every second until it answers.
+class DefaultSinkWatch {
+  public:
+    // The one watch of the process, connected on first use.
+    static DefaultSinkWatch& shared();
+    ~DefaultSinkWatch();
+    DefaultSinkWatch(const DefaultSinkWatch&) = delete;
+    DefaultSinkWatch& operator=(const DefaultSinkWatch&) = delete;
+
+    // The latest reading; the first call waits (a bounded moment) for the first answer.
+    SinkReading current();
+
+    // `changed` runs on the watch's thread after every change of current(),
+    // until `unsubscribe` with the id returned here has returned.
+    int subscribe(std::function<void()> changed);
+    void unsubscribe(int id);
+
+    static constexpr double reconnectSeconds = 1.0;
+    static constexpr double firstAnswerSeconds = 2.0;
+
+  private:
+    DefaultSinkWatch();
+
+    // All below run on the watch's thread, with the main loop locked.
+    void connect();
+    void dropContext();
+    void ask();
+    void answered(const std::optional<DefaultSink>& sink);
+    void lost();
+    void publish(const SinkReading& reading);
+    struct Callbacks;
+    friend Callbacks;
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_time_event* reconnect_ = nullptr;
+    bool asking_ = false;    // a question is on its way
+    bool askAgain_ = false;  // an event came while it was
+    std::optional<DefaultSink> answer_;
+
+    std::mutex stateLock_;
+    std::condition_variable firstAnswer_;
+    bool known_ = false;
+    SinkReading reading_;
+
+    std::mutex subscribersLock_;
+    std::map<int, std::function<void()>> subscribers_;
+    int nextID_ = 0;
+};
