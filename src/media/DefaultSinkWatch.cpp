@@ -45,6 +45,13 @@ struct DefaultSinkWatch::Callbacks {
     }
 };
 
+std::optional<DefaultSink> describeSink(const pa_sink_info& info) {
+    if (!info.name) return std::nullopt;
+    DefaultSink sink{QByteArray(info.name), std::nullopt};
+    if (info.active_port && info.active_port->name) sink.port = QByteArray(info.active_port->name);
+    return sink;
+}
+
 DefaultSinkWatch& DefaultSinkWatch::shared() {
     static DefaultSinkWatch watch;
     return watch;

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct pa_context;
+struct pa_sink_info;
 struct pa_threaded_mainloop;
 struct pa_time_event;
 
@@ -20,6 +21,9 @@ struct DefaultSink {
 
     bool operator==(const DefaultSink& other) const = default;
 };
+
+// A sink as the server describes it; none without a name.
+std::optional<DefaultSink> describeSink(const pa_sink_info& info);
 
 // What the sound server last said about its default output.
 struct SinkReading {
