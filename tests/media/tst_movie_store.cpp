@@ -45,9 +45,8 @@ class MovieStoreTest : public QObject {
         QFile::copy(path("sound.mp4"), path("truncated.mp4"));
         QFile truncated(path("truncated.mp4"));
         QVERIFY(truncated.resize(truncated.size() / 2));
-        // Every byte of the video packets garbled, the sound left whole.
-        QVERIFY(ffmpeg({"-i", path("sound.mp4"), "-c", "copy", "-bsf:v", "noise=amount=1", path("damaged.mp4")}));
-        QVERIFY(ffmpeg({"-i", path("damaged.mp4"), "-map", "0:a", "-f", "null", "-"}));
+        QVERIFY(damagedCopy(path("sound.mp4"), path("damaged.mp4")));
+        QVERIFY(ffmpeg({"-i", path("damaged.mp4"), "-map", "0:a", "-f", "null", "-"}));  // the sound is whole
         QFile junk(path("junk.mp4"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
