@@ -33,6 +33,6 @@ void DefaultAudioOutput::check() {
         changed_();
     }
     // Qt learns of a new sink from the server a moment after we do.
-    if (!last_ && DefaultSinkWatch::shared().current().sink && retriesLeft_-- > 0)
+    if (!last_ && DefaultSinkWatch::shared().current() && retriesLeft_-- > 0)
         retry_ = clock_.after(listingRetrySeconds, this, [this] { check(); });
 }

@@ -15,8 +15,9 @@
 class DefaultAudioOutput : public QObject {
     Q_OBJECT
   public:
-    static constexpr double listingRetrySeconds = 0.05;
-    static constexpr int listingRetries = 40;
+    // Long enough for Qt to find a sound server that came back (it tries every 3 s).
+    static constexpr double listingRetrySeconds = 0.1;
+    static constexpr int listingRetries = 100;
 
     DefaultAudioOutput(Clock& clock, std::function<void()> changed, QObject* parent = nullptr);
     ~DefaultAudioOutput() override;

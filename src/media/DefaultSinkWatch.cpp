@@ -75,10 +75,10 @@ DefaultSinkWatch::~DefaultSinkWatch() {
     pa_threaded_mainloop_free(loop_);
 }
 
-SinkReading DefaultSinkWatch::current() {
+std::optional<DefaultSink> DefaultSinkWatch::current() {
     std::unique_lock lock(stateLock_);
     firstAnswer_.wait_for(lock, std::chrono::duration<double>(firstAnswerSeconds), [this] { return known_; });
-    return reading_;
+    return sink_;
 }
 
 int DefaultSinkWatch::subscribe(std::function<void()> changed) {
@@ -127,7 +127,7 @@ void DefaultSinkWatch::ask() {
 
 void DefaultSinkWatch::answered(const std::optional<DefaultSink>& sink) {
     asking_ = false;
-    publish(SinkReading{true, sink});
+    publish(sink);
     if (askAgain_) {
         askAgain_ = false;
         ask();
@@ -145,13 +145,13 @@ void DefaultSinkWatch::lost() {
     reconnect_ = api->time_new(api, &when, &Callbacks::retry, this);
 }
 
-void DefaultSinkWatch::publish(const SinkReading& reading) {
+void DefaultSinkWatch::publish(const std::optional<DefaultSink>& sink) {
     bool changed = false;
     {
         const std::lock_guard lock(stateLock_);
-        changed = known_ && reading != reading_;
+        changed = known_ && sink != sink_;
         known_ = true;
-        reading_ = reading;
+        sink_ = sink;
     }
     firstAnswer_.notify_all();
     if (!changed) return;

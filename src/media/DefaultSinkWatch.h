@@ -25,14 +25,6 @@ struct DefaultSink {
 // A sink as the server describes it; none without a name.
 std::optional<DefaultSink> describeSink(const pa_sink_info& info);
 
-// What the sound server last said about its default output.
-struct SinkReading {
-    bool server = false;  // a server answered
-    std::optional<DefaultSink> sink;
-
-    bool operator==(const SinkReading& other) const = default;
-};
-
 // The PulseAudio server's default sink, kept up to date by one subscription
 // to the server's and the sinks' events on a thread of its own, so neither
 // reading it nor following it ever waits on the server. A server that goes
@@ -45,8 +37,9 @@ class DefaultSinkWatch {
     DefaultSinkWatch(const DefaultSinkWatch&) = delete;
     DefaultSinkWatch& operator=(const DefaultSinkWatch&) = delete;
 
-    // The latest reading; the first call waits (a bounded moment) for the first answer.
-    SinkReading current();
+    // The default sink as last told; none without a server or a default sink.
+    // The first call waits (a bounded moment) for the server's first answer.
+    std::optional<DefaultSink> current();
 
     // `changed` runs on the watch's thread after every change of current(),
     // until `unsubscribe` with the id returned here has returned.
@@ -65,7 +58,7 @@ class DefaultSinkWatch {
     void ask();
     void answered(const std::optional<DefaultSink>& sink);
     void lost();
-    void publish(const SinkReading& reading);
+    void publish(const std::optional<DefaultSink>& sink);
     struct Callbacks;
     friend Callbacks;
 
@@ -79,7 +72,7 @@ class DefaultSinkWatch {
     std::mutex stateLock_;
     std::condition_variable firstAnswer_;
     bool known_ = false;
-    SinkReading reading_;
+    std::optional<DefaultSink> sink_;
 
     std::mutex subscribersLock_;
     std::map<int, std::function<void()>> subscribers_;

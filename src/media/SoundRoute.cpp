@@ -5,15 +5,14 @@
 #include <QMediaDevices>
 
 std::optional<SoundRoute> SoundRoute::current() {
-    // Qt's own default goes stale with PulseAudio; the server knows the truth.
+    // Qt's own default goes stale with PulseAudio, and outlives the server
+    // itself; the server knows the truth, and without one nothing sounds.
     // A sink the server names but Qt does not list yet gives no route until it does.
-    const SinkReading reading = DefaultSinkWatch::shared().current();
-    if (!reading.server) return describe(QMediaDevices::defaultAudioOutput());
-    if (!reading.sink) return std::nullopt;
+    const std::optional<DefaultSink> sink = DefaultSinkWatch::shared().current();
+    if (!sink) return std::nullopt;
     for (const QAudioDevice& device : QMediaDevices::audioOutputs())
-        if (device.id() == reading.sink->name)
-            return describe(device,
-                            reading.sink->port ? std::optional(QString::fromUtf8(*reading.sink->port)) : std::nullopt);
+        if (device.id() == sink->name)
+            return describe(device, sink->port ? std::optional(QString::fromUtf8(*sink->port)) : std::nullopt);
     return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include <QMediaDevices>
 #include <QtTest>
 
+#include <csignal>
+
 // Runs against the session's PulseAudio server with its null sinks main_out
 // and hdmi_out; every test leaves main_out the default again.
 class SoundTest : public QObject {
@@ -85,6 +87,59 @@ class SoundTest : public QObject {
         QCOMPARE(told->name, QStringLiteral("Fresh"));
         pactl({"set-default-sink", "main_out"});
         pactl({"unload-module", module});
+    }
+
+    // Runs itself again beside a sound server of its own, which it stops and
+    // starts again: the output goes, and comes back once the server does.
+    void aServerThatComesBackIsHeardAgain() {
+        if (qEnvironmentVariableIsSet("ORVANE_OWN_SOUND_SERVER")) {
+            const QString pidFile = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid";
+            const auto startServer = [] {
+                return runTool("pulseaudio", {"-D", "-n", "--system=false", "--exit-idle-time=-1",
+                                              "--load=module-native-protocol-unix",
+                                              "--load=module-null-sink sink_name=own_out "
+                                              "sink_properties=device.description=Own"})
+                    .succeeded;
+            };
+            const auto stopServer = [&] {
+                QFile pid(pidFile);
+                return pid.open(QIODevice::ReadOnly) && ::kill(pid.readAll().trimmed().toInt(), SIGTERM) == 0;
+            };
+            const auto routeIs = [](const QString& uid) {
+                const auto route = SoundRoute::current();
+                return uid.isEmpty() ? !route : route && route->uid == uid;
+            };
+            QVERIFY(startServer());
+            QTRY_VERIFY(routeIs("own_out"));
+            ManualClock clock;
+            int changes = 0;
+            DefaultAudioOutput follower(clock, [&] { ++changes; });
+            QVERIFY(stopServer());
+            // Waits for the server's going to be told.
+            QTRY_VERIFY(changes >= 1 && routeIs({}));
+            QVERIFY(startServer());
+            // Waits for the watch to find the server again and Qt to list its sink,
+            // stepping through the short retries.
+            const int before = changes;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (clock.advance(DefaultAudioOutput::listingRetrySeconds), changes > before && routeIs("own_out")),
+                20000);
+            QVERIFY(stopServer());
+            return;
+        }
+        QTemporaryDir own;
+        QVERIFY(QDir(own.path()).mkdir("runtime"));
+        QFile::setPermissions(own.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVANE_OWN_SOUND_SERVER", "1");
+        environment.insert("XDG_RUNTIME_DIR", own.filePath("runtime"));
+        environment.insert("HOME", own.path());
+        environment.remove("PULSE_SERVER");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"aServerThatComesBackIsHeardAgain"});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
     }
 
     void aRunningSinkIsReadyWithoutTheDeadline() {
