@@ -93,7 +93,6 @@ class SoundTest : public QObject {
     // starts again: the output goes, and comes back once the server does.
     void aServerThatComesBackIsHeardAgain() {
         if (qEnvironmentVariableIsSet("ORVANE_OWN_SOUND_SERVER")) {
-            const QString pidFile = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid";
             const auto startServer = [] {
                 return runTool("pulseaudio", {"-D", "-n", "--system=false", "--exit-idle-time=-1",
                                               "--load=module-native-protocol-unix",
@@ -101,10 +100,17 @@ class SoundTest : public QObject {
                                               "sink_properties=device.description=Own"})
                     .succeeded;
             };
-            const auto stopServer = [&] {
-                QFile pid(pidFile);
-                return pid.open(QIODevice::ReadOnly) && ::kill(pid.readAll().trimmed().toInt(), SIGTERM) == 0;
+            // Stops the server this process started, by the pid it wrote, and
+            // nothing else; the process that was stopped, none without one.
+            const auto stopServer = [] {
+                QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid");
+                if (!pidFile.open(QIODevice::ReadOnly)) return QString();
+                const QString process = "/proc/" + QString::fromLatin1(pidFile.readAll().trimmed());
+                QFile command(process + "/comm");
+                if (!command.open(QIODevice::ReadOnly) || command.readAll().trimmed() != "pulseaudio") return QString();
+                return ::kill(process.section('/', -1).toInt(), SIGTERM) == 0 ? process : QString();
             };
+            const auto stopAtTheEnd = qScopeGuard([&] { stopServer(); });
             const auto routeIs = [](const QString& uid) {
                 const auto route = SoundRoute::current();
                 return uid.isEmpty() ? !route : route && route->uid == uid;
@@ -114,9 +120,11 @@ class SoundTest : public QObject {
             ManualClock clock;
             int changes = 0;
             DefaultAudioOutput follower(clock, [&] { ++changes; });
-            QVERIFY(stopServer());
-            // Waits for the server's going to be told.
+            const QString stopped = stopServer();
+            QVERIFY(!stopped.isEmpty());
+            // Waits for the server's going to be told, and for it to be gone before the next starts.
             QTRY_VERIFY(changes >= 1 && routeIs({}));
+            QTRY_VERIFY(!QFileInfo::exists(stopped));
             QVERIFY(startServer());
             // Waits for the watch to find the server again and Qt to list its sink,
             // stepping through the short retries.
@@ -124,7 +132,6 @@ class SoundTest : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(
                 (clock.advance(DefaultAudioOutput::listingRetrySeconds), changes > before && routeIs("own_out")),
                 20000);
-            QVERIFY(stopServer());
             return;
         }
         QTemporaryDir own;
