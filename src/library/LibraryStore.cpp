@@ -117,7 +117,8 @@ bool keepAside(Preferences& defaults, const QByteArray& bytes) {
 QString unreadableSentence(bool fromBackup, bool keptAside) {
     const QString loaded = fromBackup ? QStringLiteral("资料库数据无法读取，已载入备份；")
                                       : QStringLiteral("资料库数据无法读取，已新建资料库；");
-    return loaded + (keptAside ? QStringLiteral("原数据已另存。") : QStringLiteral("原数据未能另存，请检查磁盘空间与权限。"));
+    return loaded +
+           (keptAside ? QStringLiteral("原数据已另存。") : QStringLiteral("原数据未能另存，请检查磁盘空间与权限。"));
 }
 
 }  // namespace

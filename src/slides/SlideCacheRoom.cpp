@@ -28,14 +28,14 @@ struct Entry {
 };
 
 QString sizeText(qint64 bytes) {
-    if (bytes >= qint64(1) << 30) return QStringLiteral("%1 GB").arg(double(bytes) / double(qint64(1) << 30), 0, 'g', 3);
+    if (bytes >= qint64(1) << 30)
+        return QStringLiteral("%1 GB").arg(double(bytes) / double(qint64(1) << 30), 0, 'g', 3);
     return QStringLiteral("%1 MB").arg(double(bytes) / double(1 << 20), 0, 'g', 3);
 }
 
 }  // namespace
 
-const QString SlideCacheRoom::tooLarge =
-    QStringLiteral("这份幻灯片转换后超过 2 GB，无法存入幻灯片缓存。");
+const QString SlideCacheRoom::tooLarge = QStringLiteral("这份幻灯片转换后超过 2 GB，无法存入幻灯片缓存。");
 
 SlideCacheRoom::SlideCacheRoom(SlideCacheLookup cacheFile, qint64 bound)
     : cacheFile_(std::move(cacheFile)), bound_(bound) {}
@@ -127,7 +127,8 @@ SlideCacheRoom::Reservation SlideCacheRoom::reserve(const QString& folder, qint6
     return Reservation(this, bytes);
 }
 
-std::optional<SlideCacheRoom::Reservation> roomFor(SlideCacheRoom* room, const QString& place, const QString& incoming) {
+std::optional<SlideCacheRoom::Reservation> roomFor(SlideCacheRoom* room, const QString& place,
+                                                   const QString& incoming) {
     if (!room) return std::nullopt;
     return room->reserve(QFileInfo(place).path(), SlideCacheRoom::charged(incoming));
 }

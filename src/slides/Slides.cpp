@@ -108,7 +108,8 @@ void convertWithOffice(const QString& soffice, const WorkFolder& work, const QSt
 void refuseSpecialFile(const QUrl& deck) {
     if (!isSpecialFile(deck.toLocalFile())) return;
     if (isPdf(deck)) throw ShowError(QStringLiteral("无法打开幻灯片。"));
-    throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（不是普通文件）。").arg(QFileInfo(deck.path()).fileName()));
+    throw ShowError(
+        QStringLiteral("无法复制幻灯片文件「%1」（不是普通文件）。").arg(QFileInfo(deck.path()).fileName()));
 }
 
 QString cacheFolder() {

@@ -31,10 +31,8 @@ class JsonDepthTest : public QObject {
         QTest::newRow("siblings do not add up") << QByteArray("[") + nested(limit - 1).repeated(50) + "]" << true;
         const QByteArray brackets = QByteArray("[").repeated(limit * 4);
         QTest::newRow("brackets inside a string") << QByteArray("[\"") + brackets + "\"]" << true;
-        QTest::newRow("escaped quote keeps the string open")
-            << QByteArray("[\"\\\"") + brackets + "\"]" << true;
-        QTest::newRow("escaped backslash closes the string")
-            << QByteArray("[\"\\\\\"") + brackets + "\"]" << false;
+        QTest::newRow("escaped quote keeps the string open") << QByteArray("[\"\\\"") + brackets + "\"]" << true;
+        QTest::newRow("escaped backslash closes the string") << QByteArray("[\"\\\\\"") + brackets + "\"]" << false;
         QTest::newRow("cut short inside a string") << QByteArray("[\"\\") << true;
     }
     void scan() {

@@ -236,7 +236,9 @@ class LibraryStoreTest : public QObject {
         store.failSync = true;
         std::optional<QString> unreadable;
         LibraryState::load(store, &unreadable);
-        QCOMPARE(unreadable, std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据未能另存，请检查磁盘空间与权限。")));
+        QCOMPARE(
+            unreadable,
+            std::optional(QStringLiteral("资料库数据无法读取，已新建资料库；原数据未能另存，请检查磁盘空间与权限。")));
     }
 
     void readableLibrariesLoadWithoutAWord_data() {

@@ -351,9 +351,12 @@ class PackageImport : public QObject {
         Package package = basePackage(files);
         package.addDeck();
         writeJson(files, "pkg/project.json", package.project.toJson());
-        QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), files.path("pkg"), files.path("pkgB")}) == 0);
-        files.write("cache/0123456789abcdef.pdf", PackageFixture::onePagePdf());  // a deck's entry that no project holds
-        auto room = std::make_shared<SlideCacheRoom>(files.cache(), SlideCacheRoom::charged(files.path("cache/0123456789abcdef.pdf")) * 3 / 2);
+        QVERIFY(QProcess::execute(QStringLiteral("cp"),
+                                  {QStringLiteral("-a"), files.path("pkg"), files.path("pkgB")}) == 0);
+        files.write("cache/0123456789abcdef.pdf",
+                    PackageFixture::onePagePdf());  // a deck's entry that no project holds
+        auto room = std::make_shared<SlideCacheRoom>(
+            files.cache(), SlideCacheRoom::charged(files.path("cache/0123456789abcdef.pdf")) * 3 / 2);
         DeskRig rig(DeskRigSetup{.slideRoom = room});
         rig.slideCache = files.cache();
         const auto cached = [&] {

@@ -92,8 +92,9 @@ class RequestTest : public QObject {
     void deepRequestsAreRefused() {
         QFETCH(int, depth);
         QFETCH(bool, isReadable);
-        const QByteArray text = "{\"seq\":1,\"stamp\":\"s\",\"action\":\"ping\",\"extra\":" + QByteArray("[").repeated(depth) +
-                                QByteArray("]").repeated(depth) + "}";
+        const QByteArray text =
+            "{\"seq\":1,\"stamp\":\"s\",\"action\":\"ping\",\"extra\":" + QByteArray("[").repeated(depth) +
+            QByteArray("]").repeated(depth) + "}";
         QCOMPARE(Request::decode(text).has_value(), isReadable);
     }
 

@@ -126,11 +126,13 @@ class SlideCacheRoomTest : public QObject {
         SlideCacheRoom room(namesIn(cache.dir.path()), 1024 * kib);
         room.keep({deck("a"), deck("b")});
         QCOMPARE(refusal([&] { (void)room.reserve(cache.dir.path(), 600 * kib); }), room.full());
-        QCOMPARE(room.full(),
-                 QStringLiteral("幻灯片缓存已到 1 MB 上限，且都是资料库中幻灯片的转换结果，请先移除不再使用的幻灯片。"));
+        QCOMPARE(
+            room.full(),
+            QStringLiteral("幻灯片缓存已到 1 MB 上限，且都是资料库中幻灯片的转换结果，请先移除不再使用的幻灯片。"));
         QCOMPARE(cache.entries(), (QStringList{"a.pdf", "b.pdf"}));
-        QCOMPARE(SlideCacheRoom(namesIn(cache.dir.path())).full(),
-                 QStringLiteral("幻灯片缓存已到 8 GB 上限，且都是资料库中幻灯片的转换结果，请先移除不再使用的幻灯片。"));
+        QCOMPARE(
+            SlideCacheRoom(namesIn(cache.dir.path())).full(),
+            QStringLiteral("幻灯片缓存已到 8 GB 上限，且都是资料库中幻灯片的转换结果，请先移除不再使用的幻灯片。"));
     }
 
     // Room held for a copy on its way in counts until it is given back, so two
