@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +110,27 @@ struct PanelRig {
     RemoteWebSwitch* webSwitch = nullptr;
     RemotePopover* popover = nullptr;
 };
+
+// How far the ink of a label's text reaches when it is drawn as the label draws it, at the label's
+// width but with room to spare below and to the right: a label smaller than that cuts its text.
+QSize inkExtent(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    QImage canvas(room.width() + 200, 1000, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setFont(label.font());
+    painter.setPen(Qt::black);
+    const int horizontal = int(label.alignment() & Qt::AlignHorizontal_Mask);
+    painter.drawText(QRect(0, 0, room.width(), canvas.height()),
+                     horizontal | Qt::AlignTop | Qt::TextDontClip | (label.wordWrap() ? Qt::TextWordWrap : 0),
+                     label.text());
+    painter.end();
+    QSize reach;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) > 0) reach = reach.expandedTo(QSize(x + 1, y + 1));
+    return reach;
+}
 
 QString newTag() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -207,9 +229,7 @@ class RemotePopoverTest : public QObject {
                              qPrintable(label->objectName()));
                     continue;
                 }
-                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-                const QRect needed =
-                    label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text());
+                const QSize needed = inkExtent(*label);
                 QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
                          qPrintable(QStringLiteral("%1: %2×%3 in %4×%5")
                                         .arg(label->objectName())
@@ -238,8 +258,9 @@ class RemotePopoverTest : public QObject {
         const auto alpha = [&](double x, double y) { return qAlpha(icon.pixel(int(x * icon.width()), int(y * icon.height()))); };
         QCOMPARE(alpha(0.5, 0.5), 0);        // the crossing of the strokes
         QCOMPARE(alpha(0.4, 0.4), 0);        // along a stroke
-        QVERIFY(alpha(0.5, 0.2) > 200);      // the disc between the strokes
-        QVERIFY(alpha(0.2, 0.5) > 200);
+        const int disc = Theme::secondaryText().alpha() - 8;  // the disc, in the secondary colour
+        QVERIFY(alpha(0.5, 0.2) >= disc);    // between the strokes
+        QVERIFY(alpha(0.2, 0.5) >= disc);
         QCOMPARE(alpha(0.02, 0.02), 0);      // outside the circle
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(!panel.popover->isVisible());
