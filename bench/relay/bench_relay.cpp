@@ -227,14 +227,14 @@ struct Flooder {
             ++attempts;
             Pairing pairing;
             auto host = joined(relay.socketUrl(), pairing.hostHello(true), std::nullopt, address);
-            const QString op = host->opName(0);
-            if (op == QLatin1String("ready")) {
+            host->waitAnswer();
+            if (!host->frames.isEmpty() && host->opName(0) == QLatin1String("ready")) {
                 ++ready;
                 auto phone = joined(relay.socketUrl(), pairing.phoneHello(Pairing::newId()), std::nullopt, address);
                 phone->waitFrames(1);
                 phone->abort();
                 host->abort();
-            } else if (host->waitClosed() && host->closeCode == 4006) {
+            } else if (host->closed && host->closeCode == 4006) {
                 ++refusedForAddress;
             } else {
                 ++otherwise;
@@ -244,7 +244,7 @@ struct Flooder {
 };
 
 void flood(int seconds) {
-    RelayProcess relay({"--stats-seconds", "3600"});
+    RelayProcess relay({"--rooms-per-client", "8", "--stats-seconds", "3600"});  // the shipped room limit
     Flooder flooder;
     QThread thread;
     QObject context;

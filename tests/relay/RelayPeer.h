@@ -38,7 +38,7 @@ class RelayPeer : public QObject {
     }
 
     bool waitConnected() {
-        return QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState || closed; }, 5000) &&
+        return waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState || closed; }, 5000) &&
                !closed;
     }
     void send(const QString& frame) { socket_.sendTextMessage(frame); }
@@ -106,6 +106,7 @@ class RelayPeer : public QObject {
         connect(&socket_, &QWebSocket::textMessageReceived, &loop, check, Qt::QueuedConnection);
         connect(&socket_, &QWebSocket::disconnected, &loop, check, Qt::QueuedConnection);
         connect(&socket_, &QWebSocket::pong, &loop, check, Qt::QueuedConnection);
+        connect(&socket_, &QWebSocket::connected, &loop, check, Qt::QueuedConnection);
         timeout.start(timeoutMs);
         loop.exec();
         return done();
