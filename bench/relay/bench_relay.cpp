@@ -269,8 +269,8 @@ void flood(int seconds) {
     std::printf(
         "flood: one address, %d attempts in %d s: holds %d rooms (of its 8), %d refused with 4006, %d otherwise;"
         " another address paired %zu times meanwhile (%d refused), p50 %.2f ms, max %.2f ms\n",
-        flooder.attempts, seconds, flooder.ready, flooder.refusedForAddress, flooder.otherwise, pairings.size(), refused,
-        percentile(pairings, 0.5), percentile(pairings, 1.0));
+        flooder.attempts, seconds, flooder.ready, flooder.refusedForAddress, flooder.otherwise, pairings.size(),
+        refused, percentile(pairings, 0.5), percentile(pairings, 1.0));
     std::fflush(stdout);
 }
 

@@ -8,8 +8,8 @@
 class ClientFrames {
   public:
     struct Step {
-        int frames = 0;              // frames whose header completed in this chunk
-        qsizetype unmaskedAt = -1;   // offset in the chunk of an unmasked frame's header, or -1
+        int frames = 0;             // frames whose header completed in this chunk
+        qsizetype unmaskedAt = -1;  // offset in the chunk of an unmasked frame's header, or -1
     };
     // Once an unmasked frame was seen the stream is void: further chunks report it at 0.
     Step feed(const QByteArray& chunk);

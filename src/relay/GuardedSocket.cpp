@@ -30,8 +30,7 @@ GuardedSocket::GuardedSocket(qintptr descriptor, QObject* parent) : QTcpSocket(p
     // The layer above ends the connection through disconnectFromHost() or abort(), which, with no
     // socket engine of this object's own, only change its state: follow them on the network.
     connect(this, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::UnconnectedState && inner_ &&
-            inner_->state() == QAbstractSocket::ConnectedState)
+        if (state == QAbstractSocket::UnconnectedState && inner_ && inner_->state() == QAbstractSocket::ConnectedState)
             inner_->disconnectFromHost();
     });
     if (inner_->bytesAvailable() > 0) QMetaObject::invokeMethod(this, &GuardedSocket::arrived, Qt::QueuedConnection);

@@ -105,9 +105,8 @@ void RelayListener::readHead(GuardedSocket* socket) {
         // Only a loopback peer, the shipped proxy, may say who the client is.
         QHostAddress real;
         const QByteArray claimed = head->header("x-real-ip");
-        it->client = clientKey(!claimed.isEmpty() && real.setAddress(QString::fromLatin1(claimed))
-                                   ? real
-                                   : socket->peerAddress());
+        it->client = clientKey(
+            !claimed.isEmpty() && real.setAddress(QString::fromLatin1(claimed)) ? real : socket->peerAddress());
         Connection& connection = *it;
         if (!admit(socket, connection)) {
             connection.stage = Connection::Stage::Answered;

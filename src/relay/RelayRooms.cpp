@@ -13,15 +13,15 @@
 namespace {
 
 enum CloseCode : int {
-    replaced = 4000,   // a newer socket of the same peer took its place
-    roomEnded = 4001,  // the host ended the room, or it outlived its limits
-    badHello = 4002,   // no readable hello in time
-    refused = 4003,    // the room exists, but not with these credentials
-    noRoom = 4004,     // no such room
-    relayFull = 4005,    // the room limit is reached
-    clientFull = 4006,   // this client address holds its most rooms
-    silent = 4007,       // nothing heard for longer than the silence limit
-    phoneBusy = 4009,    // another tab's phone was heard within the quiet time
+    replaced = 4000,    // a newer socket of the same peer took its place
+    roomEnded = 4001,   // the host ended the room, or it outlived its limits
+    badHello = 4002,    // no readable hello in time
+    refused = 4003,     // the room exists, but not with these credentials
+    noRoom = 4004,      // no such room
+    relayFull = 4005,   // the room limit is reached
+    clientFull = 4006,  // this client address holds its most rooms
+    silent = 4007,      // nothing heard for longer than the silence limit
+    phoneBusy = 4009,   // another tab's phone was heard within the quiet time
 };
 
 // The UTF-8 length of a frame, which is what the limits count.

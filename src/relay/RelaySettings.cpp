@@ -64,23 +64,22 @@ std::optional<RelaySettings> RelaySettings::fromArguments(const QStringList& arg
         return std::nullopt;
     }
     int port = settings.port;
-    const bool ok = readNumber(parser, QStringLiteral("port"), port, 0, error) && port <= 65535 &&
-                    readNumber(parser, QStringLiteral("rooms"), settings.rooms, 1, error) &&
-                    readNumber(parser, QStringLiteral("rooms-per-client"), settings.roomsPerClient, 1, error) &&
-                    readNumber(parser, QStringLiteral("per-client"), settings.connectionsPerClient, 1, error) &&
-                    readNumber(parser, QStringLiteral("phone-rate"), settings.phoneFramesPerSecond, 1, error) &&
-                    readNumber(parser, QStringLiteral("max-unsent"), settings.unsentBytes, qint64(65536), error) &&
-                    readNumber(parser, QStringLiteral("head-seconds"), settings.headSeconds, 0.01, error) &&
-                    readNumber(parser, QStringLiteral("hello-seconds"), settings.helloSeconds, 0.01, error) &&
-                    readNumber(parser, QStringLiteral("unjoined-seconds"), settings.unjoinedSeconds, 0.01, error) &&
-                    readNumber(parser, QStringLiteral("room-seconds"), settings.roomSeconds, 0.01, error) &&
-                    readNumber(parser, QStringLiteral("grace-seconds"), settings.graceSeconds, 0.01, error) &&
-                    readNumber(parser, QStringLiteral("host-silence-seconds"), settings.hostSilenceSeconds, 0.01,
-                               error) &&
-                    readNumber(parser, QStringLiteral("phone-silence-seconds"), settings.phoneSilenceSeconds, 0.01,
-                               error) &&
-                    readNumber(parser, QStringLiteral("phone-quiet-seconds"), settings.phoneQuietSeconds, 0.0, error) &&
-                    readNumber(parser, QStringLiteral("stats-seconds"), settings.statsSeconds, 0.01, error);
+    const bool ok =
+        readNumber(parser, QStringLiteral("port"), port, 0, error) && port <= 65535 &&
+        readNumber(parser, QStringLiteral("rooms"), settings.rooms, 1, error) &&
+        readNumber(parser, QStringLiteral("rooms-per-client"), settings.roomsPerClient, 1, error) &&
+        readNumber(parser, QStringLiteral("per-client"), settings.connectionsPerClient, 1, error) &&
+        readNumber(parser, QStringLiteral("phone-rate"), settings.phoneFramesPerSecond, 1, error) &&
+        readNumber(parser, QStringLiteral("max-unsent"), settings.unsentBytes, qint64(65536), error) &&
+        readNumber(parser, QStringLiteral("head-seconds"), settings.headSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("hello-seconds"), settings.helloSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("unjoined-seconds"), settings.unjoinedSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("room-seconds"), settings.roomSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("grace-seconds"), settings.graceSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("host-silence-seconds"), settings.hostSilenceSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("phone-silence-seconds"), settings.phoneSilenceSeconds, 0.01, error) &&
+        readNumber(parser, QStringLiteral("phone-quiet-seconds"), settings.phoneQuietSeconds, 0.0, error) &&
+        readNumber(parser, QStringLiteral("stats-seconds"), settings.statsSeconds, 0.01, error);
     if (!ok) {
         if (error->isEmpty()) *error = QStringLiteral("bad value for --port");
         return std::nullopt;

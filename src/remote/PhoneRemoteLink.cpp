@@ -26,13 +26,13 @@ struct DropTexts {
 };
 DropTexts dropTexts(int closeCode) {
     switch (closeCode) {
-    case 4005:
-        return {QStringLiteral("中转服务繁忙，正在重试"), QStringLiteral("中转服务繁忙，请稍后重试")};
-    case 4006:
-        return {QStringLiteral("本网络开启的遥控过多，正在重试"),
-                QStringLiteral("本网络开启的遥控过多，请先结束不用的遥控再重试")};
-    default:
-        return {QStringLiteral("连接中断，正在重连"), QStringLiteral("无法连接中转服务，请检查网络和服务状态")};
+        case 4005:
+            return {QStringLiteral("中转服务繁忙，正在重试"), QStringLiteral("中转服务繁忙，请稍后重试")};
+        case 4006:
+            return {QStringLiteral("本网络开启的遥控过多，正在重试"),
+                    QStringLiteral("本网络开启的遥控过多，请先结束不用的遥控再重试")};
+        default:
+            return {QStringLiteral("连接中断，正在重连"), QStringLiteral("无法连接中转服务，请检查网络和服务状态")};
     }
 }
 

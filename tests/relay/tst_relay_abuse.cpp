@@ -80,8 +80,9 @@ class RawClient {
             frame.append(char(maskBit | 126)).append(char(payload.size() >> 8)).append(char(payload.size() & 0xff));
         const QByteArray mask("\x37\xfa\x21\x3d", 4);
         if (masked) frame.append(mask);
-        for (qsizetype i = 0; i < payload.size(); ++i) frame.append(masked ? char(payload[i] ^ mask[i % 4]) : payload[i]);
-        for (qsizetype at = 0; at < frame.size(); at += chunk > 0 ? chunk : frame.size()) {
+        for (qsizetype i = 0; i < payload.size(); ++i)
+            frame.append(masked ? char(payload[i] ^ mask[i % 4]) : payload[i]);
+        for (qsizetype at = 0; at<frame.size(); at += chunk> 0 ? chunk : frame.size()) {
             socket_.write(frame.mid(at, chunk > 0 ? chunk : frame.size()));
             socket_.flush();
             if (chunk > 0) QTest::qWait(1);  // separate segments
@@ -222,8 +223,8 @@ class RelayAbuseTest : public QObject {
         }
         std::vector<std::unique_ptr<PageFetch>> assets;
         for (int i = 0; i < 10; ++i) assets.push_back(std::make_unique<PageFetch>(relay.listener.port(), venue));
-        QVERIFY(QTest::qWaitFor([&] { return std::all_of(assets.begin(), assets.end(), [](auto& a) { return a->answered(); }); },
-                                5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return std::all_of(assets.begin(), assets.end(), [](auto& a) { return a->answered(); }); }, 5000));
         for (const auto& asset : assets) QCOMPARE(asset->status(), 200);
         for (auto& desk : desks) QVERIFY(desk->carries(QStringLiteral("!cGFnZQ==")));
 

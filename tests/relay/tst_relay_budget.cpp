@@ -12,11 +12,16 @@ class RelayBudgetTest : public QObject {
     void clientKeys_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("key");
-        QTest::newRow("IPv4") << "203.0.113.9" << "203.0.113.9";
-        QTest::newRow("IPv4-mapped IPv6") << "::ffff:203.0.113.9" << "203.0.113.9";
-        QTest::newRow("IPv6, by its /64") << "2001:db8:1:2:aaaa:bbbb:cccc:dddd" << "2001:db8:1:2::/64";
-        QTest::newRow("IPv6, the same /64") << "2001:db8:1:2::1" << "2001:db8:1:2::/64";
-        QTest::newRow("IPv6, the next /64") << "2001:db8:1:3::1" << "2001:db8:1:3::/64";
+        QTest::newRow("IPv4") << "203.0.113.9"
+                              << "203.0.113.9";
+        QTest::newRow("IPv4-mapped IPv6") << "::ffff:203.0.113.9"
+                                          << "203.0.113.9";
+        QTest::newRow("IPv6, by its /64") << "2001:db8:1:2:aaaa:bbbb:cccc:dddd"
+                                          << "2001:db8:1:2::/64";
+        QTest::newRow("IPv6, the same /64") << "2001:db8:1:2::1"
+                                            << "2001:db8:1:2::/64";
+        QTest::newRow("IPv6, the next /64") << "2001:db8:1:3::1"
+                                            << "2001:db8:1:3::/64";
     }
     void clientKeys() {
         QFETCH(QString, address);

@@ -255,13 +255,15 @@ class RemotePopoverTest : public QObject {
         QCOMPARE(close->accessibleName(), QStringLiteral("收起"));
         const QImage icon = close->icon().pixmap(QSize(40, 40)).toImage();
         QVERIFY(!icon.isNull());
-        const auto alpha = [&](double x, double y) { return qAlpha(icon.pixel(int(x * icon.width()), int(y * icon.height()))); };
-        QCOMPARE(alpha(0.5, 0.5), 0);        // the crossing of the strokes
-        QCOMPARE(alpha(0.4, 0.4), 0);        // along a stroke
+        const auto alpha = [&](double x, double y) {
+            return qAlpha(icon.pixel(int(x * icon.width()), int(y * icon.height())));
+        };
+        QCOMPARE(alpha(0.5, 0.5), 0);                         // the crossing of the strokes
+        QCOMPARE(alpha(0.4, 0.4), 0);                         // along a stroke
         const int disc = Theme::secondaryText().alpha() - 8;  // the disc, in the secondary colour
-        QVERIFY(alpha(0.5, 0.2) >= disc);    // between the strokes
+        QVERIFY(alpha(0.5, 0.2) >= disc);                     // between the strokes
         QVERIFY(alpha(0.2, 0.5) >= disc);
-        QCOMPARE(alpha(0.02, 0.02), 0);      // outside the circle
+        QCOMPARE(alpha(0.02, 0.02), 0);  // outside the circle
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(!panel.popover->isVisible());
     }
