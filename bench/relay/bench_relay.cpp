@@ -1,12 +1,16 @@
 // The relay under the load of a show night: rooms of a scripted desk and phone on loopback, each desk
 // sending two state messages and one 90 KB picture a second, each phone a ping every two seconds.
-// Prints the relay's CPU, its memory per room and the forwarding latency, p50 and p99.
+// Prints the relay's CPU, its memory per room and the forwarding latency, p50 and p99; then the flood
+// row: one address opening, joining and closing rooms as fast as it can, the rooms it holds, and how
+// long a desk of another address takes to pair meanwhile.
 // Usage: bench_relay [seconds per run, 10] [client threads, 4] [picture bytes, 90000]
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <atomic>
 
 #include "BenchFigures.h"
 #include "relay/RelayPeer.h"
@@ -195,6 +199,81 @@ void underLoad(const RelayProcess& relay, int count, int seconds, int threads, d
     spin(500);
 }
 
+// One pairing from `address`: the desk's connection to its phone linked on both sides; -1 if refused.
+double pairingMs(const RelayProcess& relay, const QByteArray& address) {
+    QElapsedTimer timer;
+    timer.start();
+    Pairing pairing;
+    auto host = joined(relay.socketUrl(), pairing.hostHello(true), std::nullopt, address);
+    if (host->opName(0) != QLatin1String("ready")) return -1;
+    auto phone = joined(relay.socketUrl(), pairing.phoneHello(Pairing::newId()), std::nullopt, address);
+    if (phone->opName(0) != QLatin1String("linked") || host->opName(1) != QLatin1String("linked")) return -1;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    host->send(QStringLiteral("end"));
+    phone->waitClosed();
+    return ms;
+}
+
+// The flooder on a thread of its own: open a room, join it as its own phone, drop both, again.
+struct Flooder {
+    std::atomic<bool> stop{false};
+    int attempts = 0;
+    int ready = 0;
+    int refusedForAddress = 0;
+    int otherwise = 0;
+
+    void run(const RelayProcess& relay, const QByteArray& address) {
+        while (!stop) {
+            ++attempts;
+            Pairing pairing;
+            auto host = joined(relay.socketUrl(), pairing.hostHello(true), std::nullopt, address);
+            host->waitAnswer();
+            if (!host->frames.isEmpty() && host->opName(0) == QLatin1String("ready")) {
+                ++ready;
+                auto phone = joined(relay.socketUrl(), pairing.phoneHello(Pairing::newId()), std::nullopt, address);
+                phone->waitFrames(1);
+                phone->abort();
+                host->abort();
+            } else if (host->closed && host->closeCode == 4006) {
+                ++refusedForAddress;
+            } else {
+                ++otherwise;
+            }
+        }
+    }
+};
+
+void flood(int seconds) {
+    RelayProcess relay({"--rooms-per-client", "8", "--stats-seconds", "3600"});  // the shipped room limit
+    Flooder flooder;
+    QThread thread;
+    QObject context;
+    context.moveToThread(&thread);
+    thread.start();
+    QMetaObject::invokeMethod(&context, [&] { flooder.run(relay, "203.0.113.9"); });
+    std::vector<double> pairings;
+    int refused = 0;
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < seconds * 1000) {
+        const double ms = pairingMs(relay, "198.51.100.2");
+        if (ms < 0)
+            ++refused;
+        else
+            pairings.push_back(ms);
+        spin(200);
+    }
+    flooder.stop = true;
+    thread.quit();
+    thread.wait();
+    std::printf(
+        "flood: one address, %d attempts in %d s: holds %d rooms (of its 8), %d refused with 4006, %d otherwise;"
+        " another address paired %zu times meanwhile (%d refused), p50 %.2f ms, max %.2f ms\n",
+        flooder.attempts, seconds, flooder.ready, flooder.refusedForAddress, flooder.otherwise, pairings.size(),
+        refused, percentile(pairings, 0.5), percentile(pairings, 1.0));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,5 +296,6 @@ int main(int argc, char** argv) {
     std::printf("floor: one idle room's round trip, median %.2f ms (one way %.2f ms)\n", floorMs, floorMs / 2);
     std::printf("one-way forwarding under load, %d s each, clients on %d threads:\n", seconds, threads);
     for (int count : {100, 500}) underLoad(relay, count, seconds, threads, floorMs / 2);
+    flood(seconds);
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "RelayListener.h"
 
+#include "ClientAddress.h"
+#include "GuardedSocket.h"
 #include "HttpHead.h"
 #include "PageFiles.h"
+#include "RelayClock.h"
 #include "RelayLog.h"
 
-#include <QTcpSocket>
-#include <QTimer>
 #include <QWebSocket>
 
 namespace {
@@ -18,17 +19,28 @@ QString peerKey(const QHostAddress& address, quint16 port) {
 
 }  // namespace
 
-RelayListener::RelayListener(const RelaySettings& settings, QObject* parent)
+void RelayListener::Server::incomingConnection(qintptr descriptor) {
+    addPendingConnection(new GuardedSocket(descriptor, this));
+}
+
+RelayListener::RelayListener(const RelaySettings& settings, RelayClock& clock, QObject* parent)
     : QObject(parent),
       settings_(settings),
+      clock_(clock),
       handshakes_(QStringLiteral("talvik-orvane-relay"), QWebSocketServer::NonSecureMode),
-      rooms_(settings),
+      rooms_(settings, clock),
       budget_(settings.connectionsPerClient) {
     handshakes_.setHandshakeTimeout(int(settings.headSeconds * 1000));
     handshakes_.setMaxPendingConnections(1 << 20);
     server_.setMaxPendingConnections(1 << 20);
     connect(&server_, &QTcpServer::newConnection, this, &RelayListener::accept);
     connect(&handshakes_, &QWebSocketServer::newConnection, this, &RelayListener::adoptWebSocket);
+    connect(&clock_, &RelayClock::beat, this, &RelayListener::expireHeads);
+}
+
+RelayListener::~RelayListener() {
+    // The sockets close as the members below go: they must not call back into a listener half gone.
+    for (GuardedSocket* socket : connections_.keys()) socket->disconnect(this);
 }
 
 bool RelayListener::listen(QString* error) {
@@ -38,35 +50,46 @@ bool RelayListener::listen(QString* error) {
 }
 
 void RelayListener::accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        // Small state messages must not wait behind a picture for an acknowledgement (Nagle).
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        Pending pending;
-        pending.fromLoopback = socket->peerAddress().isLoopback();
+    while (QTcpSocket* next = server_.nextPendingConnection()) {
+        auto* socket = static_cast<GuardedSocket*>(next);
+        Connection connection;
+        connection.since = clock_.now();
+        connection.fromLoopback = socket->peerAddress().isLoopback();
         // Behind the proxy every peer is loopback; its client is known only from the head.
-        if (!pending.fromLoopback) {
-            pending.client = socket->peerAddress().toString();
-            if (!budget_.take(pending.client)) {
-                RelayLog::line(
-                    QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
+        if (!connection.fromLoopback) {
+            connection.client = clientKey(socket->peerAddress());
+            if (!admit(socket, connection)) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
         }
-        pending_.insert(socket, pending);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { finish(socket); });
-        QTimer::singleShot(int(settings_.headSeconds * 1000), socket, [this, socket] {
-            if (pending_.contains(socket)) socket->abort();
+        connections_.insert(socket, connection);
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            const Connection gone = connections_.take(socket);
+            if (!gone.client.isEmpty()) budget_.give(gone.client, socket);
         });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
         if (socket->bytesAvailable() > 0) readHead(socket);
     }
 }
 
-void RelayListener::readHead(QTcpSocket* socket) {
-    auto it = pending_.find(socket);
-    if (it == pending_.end()) return;
+// Counts the connection against its client; false when the client holds all it may.
+bool RelayListener::admit(GuardedSocket* socket, Connection& connection) {
+    const ClientBudget::Admission admission = budget_.take(connection.client, socket);
+    if (!admission.admitted) {
+        RelayLog::line(QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
+        connection.client.clear();
+        return false;
+    }
+    if (admission.displaced) displace(admission.displaced);
+    return true;
+}
+
+void RelayListener::readHead(GuardedSocket* socket) {
+    auto it = connections_.find(socket);
+    if (it == connections_.end() || it->stage != Connection::Stage::Head) return;
     const QByteArray peeked = socket->peek(settings_.headBytes + 1);
     const qsizetype end = HttpHead::end(peeked);
     if (end < 0 || end > settings_.headBytes) {
@@ -82,21 +105,22 @@ void RelayListener::readHead(QTcpSocket* socket) {
         // Only a loopback peer, the shipped proxy, may say who the client is.
         QHostAddress real;
         const QByteArray claimed = head->header("x-real-ip");
-        it->client = !claimed.isEmpty() && real.setAddress(QString::fromLatin1(claimed))
-                         ? real.toString()
-                         : socket->peerAddress().toString();
-        if (!budget_.take(it->client)) {
-            it->client.clear();
-            RelayLog::line(
-                QStringLiteral("refused a connection: a client holds %1").arg(settings_.connectionsPerClient));
+        it->client = clientKey(
+            !claimed.isEmpty() && real.setAddress(QString::fromLatin1(claimed)) ? real : socket->peerAddress());
+        Connection& connection = *it;
+        if (!admit(socket, connection)) {
+            connection.stage = Connection::Stage::Answered;
             answer(socket, "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             return;
         }
+        it = connections_.find(socket);  // admitting may have displaced another connection
     }
     if (head->path == socketPath && head->asksForWebSocket()) {
-        upgrade(socket);
+        it->stage = Connection::Stage::Handshake;
+        upgrade(socket, end);
         return;
     }
+    it->stage = Connection::Stage::Answered;
     const PageFiles::Response response = PageFiles::respond(*head);
     // Path only: a query is never logged, and a fragment never reaches a server.
     RelayLog::line(QStringLiteral("%1 %2 %3")
@@ -105,35 +129,76 @@ void RelayListener::readHead(QTcpSocket* socket) {
     answer(socket, response.bytes);
 }
 
-void RelayListener::upgrade(QTcpSocket* socket) {
-    const Pending pending = pending_.take(socket);
-    socket->disconnect(this);
+void RelayListener::upgrade(GuardedSocket* socket, qsizetype headBytes) {
     const QString key = peerKey(socket->peerAddress(), socket->peerPort());
-    upgrading_.insert(key, pending.client);
-    // A handshake that fails closes the socket before any websocket exists: return the budget then.
-    connect(socket, &QTcpSocket::disconnected, this, [this, key] {
-        if (upgrading_.contains(key)) budget_.give(upgrading_.take(key));
+    upgrading_.insert(key, socket);
+    connect(socket, &QObject::destroyed, this, [this, key, socket] {
+        if (upgrading_.value(key) == socket) upgrading_.remove(key);
     });
+    socket->watchFrames(headBytes);
     handshakes_.handleConnection(socket);
 }
 
 void RelayListener::adoptWebSocket() {
-    while (QWebSocket* socket = handshakes_.nextPendingConnection()) {
-        const QString key = peerKey(socket->peerAddress(), socket->peerPort());
-        const QString client = upgrading_.take(key);
-        rooms_.adopt(socket, [this, client] { budget_.give(client); });
+    while (QWebSocket* webSocket = handshakes_.nextPendingConnection()) {
+        GuardedSocket* socket = upgrading_.take(peerKey(webSocket->peerAddress(), webSocket->peerPort()));
+        auto it = connections_.find(socket);
+        if (!socket || it == connections_.end()) {
+            webSocket->abort();
+            webSocket->deleteLater();
+            continue;
+        }
+        it->socket = webSocket;
+        it->stage = Connection::Stage::WebSocket;
+        const QString client = it->client;
+        QPointer<GuardedSocket> network(socket);
+        RelayRooms::Adoption adoption;
+        adoption.client = client;
+        adoption.network = network;
+        adoption.greeted = [this, client, socket] {
+            if (ClientBudget::Socket victim = budget_.greeted(client, socket)) displace(victim);
+        };
+        // The connection's place in the budget is given back when it is destroyed.
+        adoption.release = [network] {
+            if (network) network->deleteLater();
+        };
+        rooms_.adopt(webSocket, std::move(adoption));
     }
 }
 
-void RelayListener::answer(QTcpSocket* socket, const QByteArray& response) {
+// A websocket's connection goes with it (see adoptWebSocket()), one in the handshake with the
+// handshake's end, which Qt's websocket server owns; the others go when closed.
+void RelayListener::closed(GuardedSocket* socket) {
+    auto it = connections_.find(socket);
+    if (it == connections_.end()) return;
+    if (it->stage == Connection::Stage::Head || it->stage == Connection::Stage::Answered) {
+        socket->deleteLater();
+    } else if (it->stage == Connection::Stage::Handshake && !it->client.isEmpty()) {
+        budget_.give(it->client, socket);
+        it->client.clear();
+    }
+}
+
+void RelayListener::displace(ClientBudget::Socket victim) {
+    auto* socket = static_cast<GuardedSocket*>(const_cast<void*>(victim));
+    auto it = connections_.find(socket);
+    if (it == connections_.end()) return;
+    RelayLog::line(QStringLiteral("a socket without its hello made room for a newer one of its client"));
+    if (it->socket)
+        rooms_.displace(it->socket);
+    else
+        socket->abort();
+}
+
+void RelayListener::answer(GuardedSocket* socket, const QByteArray& response) {
     socket->write(response);
     socket->disconnectFromHost();
 }
 
-void RelayListener::finish(QTcpSocket* socket) {
-    auto it = pending_.find(socket);
-    if (it == pending_.end()) return;
-    if (!it->client.isEmpty()) budget_.give(it->client);
-    pending_.erase(it);
-    socket->deleteLater();
+void RelayListener::expireHeads() {
+    const double at = clock_.now();
+    QList<GuardedSocket*> late;
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it)
+        if (it->stage == Connection::Stage::Head && at - it->since > settings_.headSeconds) late.append(it.key());
+    for (GuardedSocket* socket : late) socket->abort();
 }

@@ -1,3 +1,4 @@
+#include "RelayClock.h"
 #include "RelayListener.h"
 #include "RelayLog.h"
 #include "RelaySettings.h"
@@ -31,11 +32,13 @@ int main(int argc, char** argv) {
         return QCoreApplication::arguments().contains(QStringLiteral("--help")) ? 0 : 2;
     }
     raiseOpenFileLimit();
-    RelayLog::line(QStringLiteral("start: %1 rooms, %2 connections per client, %3 phone frames/s")
+    RelayLog::line(QStringLiteral("start: %1 rooms, %2 rooms and %3 connections per client, %4 phone frames/s")
                        .arg(settings->rooms)
+                       .arg(settings->roomsPerClient)
                        .arg(settings->connectionsPerClient)
                        .arg(settings->phoneFramesPerSecond));
-    RelayListener listener(*settings);
+    SystemRelayClock clock(settings->beatSeconds());
+    RelayListener listener(*settings, clock);
     if (!listener.listen(&error)) {
         RelayLog::line(QStringLiteral("cannot listen: %1").arg(error));
         return 1;

@@ -18,6 +18,24 @@ bool endsPairing(int closeCode) {
     return closeCode == 4001 || closeCode == 4003 || closeCode == 4004;
 }
 
+// What the operator reads after a drop, while retrying and on giving up: a relay that refuses for its
+// load (4005 full, 4006 too many rooms from this network) is busy, not a network that failed.
+struct DropTexts {
+    QString retrying;
+    QString givingUp;
+};
+DropTexts dropTexts(int closeCode) {
+    switch (closeCode) {
+        case 4005:
+            return {QStringLiteral("中转服务繁忙，正在重试"), QStringLiteral("中转服务繁忙，请稍后重试")};
+        case 4006:
+            return {QStringLiteral("本网络开启的遥控过多，正在重试"),
+                    QStringLiteral("本网络开启的遥控过多，请先结束不用的遥控再重试")};
+        default:
+            return {QStringLiteral("连接中断，正在重连"), QStringLiteral("无法连接中转服务，请检查网络和服务状态")};
+    }
+}
+
 }  // namespace
 
 void PhoneRemote::start() {
@@ -60,6 +78,8 @@ void PhoneRemote::checked(QNetworkReply* reply) {
                           QString::fromUtf8(reply->readAll()).contains(QString::fromLatin1(pageMarker));
     if (accepted)
         begin();
+    else if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 429)
+        stop(QStringLiteral("本网络连接中转服务的设备过多，请稍后重试"));  // the relay's budget per address
     else
         stop(QStringLiteral("手机页面未就绪，请检查网络或部署投屏遥控网页"));
 }
@@ -176,11 +196,12 @@ void PhoneRemote::retry(QWebSocket* task) {
         return;
     }
     ++failures;
+    const DropTexts texts = dropTexts(closeCode);
     if (!created && failures >= 3) {
-        stop(QStringLiteral("无法连接中转服务，请检查网络和服务状态"));
+        stop(texts.givingUp);
         return;
     }
-    status = QStringLiteral("连接中断，正在重连");
+    status = texts.retrying;
     const QString droppedRoom = room;
     reconnect_ = time_.after(std::min(failures, 5), this, [this, droppedRoom] {
         if (active && room == droppedRoom && !socket) connect();

@@ -54,7 +54,7 @@ void RemoteButton::toggle() {
 // Under the button, kept inside the window.
 void RemoteButton::place() {
     QWidget* host = window();
-    popover_->adjustSize();
+    popover_->fitHeight();
     const QPoint below = mapTo(host, QPoint(width() / 2, height()));
     const int left = std::clamp(below.x() - popover_->width() / 2, 0, std::max(0, host->width() - popover_->width()));
     popover_->move(left, below.y() + 4);

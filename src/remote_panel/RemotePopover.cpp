@@ -100,8 +100,8 @@ RemotePopover::RemotePopover(PhoneRemote& remote, QWidget* parent) : QFrame(pare
     statusSymbol_ = new QLabel(this);
     statusSymbol_->setObjectName(QStringLiteral("remoteStatusSymbol"));
     statusRow->addWidget(statusSymbol_);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("remoteStatus"));
+    statusRow->setAlignment(statusSymbol_, Qt::AlignTop);
+    status_ = wrapped(this, "remoteStatus");
     status_->setFont(Theme::font(Theme::TextStyle::headline));
     statusRow->addWidget(status_, 1);
     column->addLayout(statusRow);
@@ -152,8 +152,8 @@ RemotePopover::RemotePopover(PhoneRemote& remote, QWidget* parent) : QFrame(pare
     connect(web_, &QCheckBox::clicked, this, [this](bool on) { remote_.setWebEnabled(on); });
     column->addWidget(web_);
 
-    caption_ = new QLabel(QStringLiteral("配对最长 8 小时 · 切换场次或退出后失效"), this);
-    caption_->setObjectName(QStringLiteral("remoteCaption"));
+    caption_ = wrapped(this, "remoteCaption");
+    caption_->setText(QStringLiteral("配对最长 8 小时 · 切换场次或退出后失效"));
     caption_->setFont(Theme::font(Theme::TextStyle::caption));
     caption_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::secondaryText())));
     column->addWidget(caption_);
@@ -200,5 +200,13 @@ void RemotePopover::refresh() {
 
     web_->setChecked(remote_.webEnabled);
     caption_->setVisible(active);
-    adjustSize();
+    fitHeight();
+}
+
+// The height the wrapped texts need at the panel's own width. adjustSize() would take the height
+// for the layout's preferred width, which a long unwrapped line makes wider than the panel, and the
+// texts would then be cut at top and bottom.
+void RemotePopover::fitHeight() {
+    layout()->activate();
+    resize(width(), heightForWidth(width()));
 }

@@ -18,6 +18,8 @@ class RemotePopover final : public QFrame {
   public:
     RemotePopover(PhoneRemote& remote, QWidget* parent);
     void refresh();
+    // Its height for its fixed width, with every text wrapped whole.
+    void fitHeight();
 
     static constexpr int panelWidth = 326;
     static constexpr int codeSide = 208;

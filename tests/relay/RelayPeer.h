@@ -27,6 +27,7 @@ class RelayPeer : public QObject {
             else
                 frames.append(frame);
         });
+        connect(&socket_, &QWebSocket::pong, this, [this] { ++pongs; });
         connect(&socket_, &QWebSocket::disconnected, this, [this] {
             closed = true;
             closeCode = socket_.closeCode();
@@ -37,7 +38,7 @@ class RelayPeer : public QObject {
     }
 
     bool waitConnected() {
-        return QTest::qWaitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState || closed; }, 5000) &&
+        return waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState || closed; }, 5000) &&
                !closed;
     }
     void send(const QString& frame) { socket_.sendTextMessage(frame); }
@@ -46,11 +47,32 @@ class RelayPeer : public QObject {
     }
     void sendBinary(const QByteArray& data) { socket_.sendBinaryMessage(data); }
     void close() { socket_.close(); }
+    // A websocket ping, answered once the relay has read it.
+    bool ping() {
+        const int before = pongs;
+        socket_.ping();
+        return waitUntil([&] { return pongs > before || closed; }, 5000) && !closed;
+    }
     void abort() { socket_.abort(); }
 
     // Event-driven waits: QTest::qWaitFor sleeps in 10 ms steps, which would swamp a round trip.
     bool waitFrames(int count, int timeoutMs = 5000) {
         return waitUntil([&] { return frames.size() >= count; }, timeoutMs);
+    }
+    // How many relay messages with this op have come in so far.
+    int ops(const QString& name) const {
+        int count = 0;
+        for (const QString& frame : frames)
+            if (QJsonDocument::fromJson(frame.toUtf8()).object().value(QLatin1String("op")).toString() == name) ++count;
+        return count;
+    }
+    // Waits for the `count`th relay message with this op.
+    bool waitOp(const QString& name, int count = 1, int timeoutMs = 5000) {
+        return waitUntil([&] { return ops(name) >= count; }, timeoutMs);
+    }
+    // The first frame, or the close that came in its place.
+    bool waitAnswer(int timeoutMs = 5000) {
+        return waitUntil([this] { return !frames.isEmpty() || closed; }, timeoutMs);
     }
     bool waitClosed(int timeoutMs = 5000) {
         return waitUntil([this] { return closed; }, timeoutMs);
@@ -68,6 +90,7 @@ class RelayPeer : public QObject {
     std::function<void(const QString&)> onFrame;  // when set, frames go here and are not kept
     bool closed = false;
     int closeCode = 0;
+    int pongs = 0;
 
   private:
     template <typename Condition>
@@ -82,6 +105,8 @@ class RelayPeer : public QObject {
         };
         connect(&socket_, &QWebSocket::textMessageReceived, &loop, check, Qt::QueuedConnection);
         connect(&socket_, &QWebSocket::disconnected, &loop, check, Qt::QueuedConnection);
+        connect(&socket_, &QWebSocket::pong, &loop, check, Qt::QueuedConnection);
+        connect(&socket_, &QWebSocket::connected, &loop, check, Qt::QueuedConnection);
         timeout.start(timeoutMs);
         loop.exec();
         return done();
@@ -107,8 +132,9 @@ struct Pairing {
 
 // A peer that has said its hello.
 inline std::unique_ptr<RelayPeer> joined(const QUrl& url, const QJsonObject& hello,
-                                         const std::optional<QSslConfiguration>& tls = std::nullopt) {
-    auto peer = std::make_unique<RelayPeer>(url, QByteArray(), tls);
+                                         const std::optional<QSslConfiguration>& tls = std::nullopt,
+                                         const QByteArray& realIp = {}) {
+    auto peer = std::make_unique<RelayPeer>(url, realIp, tls);
     if (peer->waitConnected()) peer->sendJson(hello);
     return peer;
 }

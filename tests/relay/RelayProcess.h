@@ -12,7 +12,13 @@ class RelayProcess {
   public:
     explicit RelayProcess(const QStringList& flags = {}) {
         process_.setProgram(QStringLiteral(RELAY_PROGRAM));
-        process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + flags);
+        // Limits made for real clients stay out of these tests' way unless a test names them
+        // (tst_relay_abuse tests them on a scripted clock): the desks here run on a manual clock and
+        // ping only when it moves, and every peer of every test shares the address 127.0.0.1.
+        QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
+        for (const char* limit : {"--host-silence-seconds", "--phone-silence-seconds", "--rooms-per-client"})
+            if (!flags.contains(QLatin1String(limit))) arguments << QLatin1String(limit) << QStringLiteral("3600");
+        process_.setArguments(arguments + flags);
         process_.setReadChannel(QProcess::StandardError);
         process_.start();
         static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));

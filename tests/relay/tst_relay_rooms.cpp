@@ -361,9 +361,11 @@ class RelayRoomsTest : public QObject {
         QCOMPARE(c->closeCode, 4005);
 
         // a, b: two of this client's three; a third fits once the refused socket's place is given
-        // back, a fourth does not.
+        // back, and once it has said its hello a fourth does not (a silent third would make room).
         auto fits = connectedSoon(small.socketUrl());
         QVERIFY(fits);
+        fits->sendJson(first.phoneHello(tabA));
+        QCOMPARE(fits->opName(0), QStringLiteral("linked"));
         RelayPeer over(small.socketUrl());
         QVERIFY(!over.waitConnected());
         // From loopback, the proxy's X-Real-IP names the client: another client has its own budget.

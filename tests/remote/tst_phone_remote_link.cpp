@@ -85,6 +85,9 @@ class PhoneRemoteLinkTest : public QObject {
             << ScriptedRelay::pageAnswer(404, "<html>talvik-orvane-v1</html>") << false << pageRefused;
         QTest::newRow("200 without the marker")
             << ScriptedRelay::pageAnswer(200, "<html>另一个网站</html>") << false << pageRefused;
+        QTest::newRow("429: this network holds its connections")
+            << ScriptedRelay::pageAnswer(429, "") << false
+            << QStringLiteral("本网络连接中转服务的设备过多，请稍后重试");
         QTest::newRow("no answer in 8 s") << QByteArray() << false << pageRefused;
         QTest::newRow("stop during the check") << QByteArray() << true << QStringLiteral("未开启");
     }

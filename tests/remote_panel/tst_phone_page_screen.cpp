@@ -3,6 +3,7 @@
 #include "guest/Screenshot.h"
 #include "library/LibraryState.h"
 #include "relay/HeadlessBrowser.h"
+#include "relay/RelayPeer.h"
 #include "relay/RelayProcess.h"
 #include "remote/PhoneRemote.h"
 
@@ -273,6 +274,24 @@ class PhonePageScreenTest : public QObject {
         QVERIFY(visible("#black"));
         shoot("14-landscape");
         browser->emulatePhone(390, 844);
+    }
+
+    // A desk that vanished (the application killed) leaves its phone waiting only until the relay's
+    // grace for its return is over: then the relay closes the room and the page says it ended.
+    void aDeskGonePastTheGraceEndsThePage() {
+        RelayProcess quick({QStringLiteral("--grace-seconds"), QStringLiteral("1")});
+        QVERIFY(quick.port() != 0);
+        Pairing pairing;
+        auto desk = joined(quick.socketUrl(), pairing.hostHello(true));
+        QCOMPARE(desk->opName(0), QStringLiteral("ready"));
+        QVERIFY(openPairing(QStringLiteral("http://%1/orvane-remote/#%2.%3.%4")
+                                .arg(quick.origin(), pairing.room, pairing.ticket, Pairing::newId())));
+        QCOMPARE(desk->opName(1), QStringLiteral("linked"));
+        desk->abort();
+        QVERIFY(pageShows("status", QStringLiteral("电脑暂时离线，等待电脑重新连接…")));
+        QVERIFY(pageShows("status", QStringLiteral("本次遥控已结束，请重新扫码")));
+        QVERIFY(visible("#ended"));
+        shoot("15-desk-gone");
     }
 
   private:

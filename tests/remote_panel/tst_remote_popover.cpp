@@ -8,10 +8,12 @@
 #include "remote_panel/RemotePopover.h"
 #include "remote_panel/RemoteWebSwitch.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +54,18 @@ struct PanelRig {
     }
     // Lets the views' queued refresh run.
     static void settle() { QTest::qWait(20); }
+
+    // Drives the remote into one of the popover's states: idle, starting, waiting, paired, online.
+    bool enter(const QString& state) {
+        if (state == "starting") relay.page.clear();  // the page check never ends
+        if (state != "idle") remote.start();
+        if ((state == "waiting" || state == "paired" || state == "online") && !waitCode()) return false;
+        const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if ((state == "paired" || state == "online") && !link(tag)) return false;
+        if (state == "online" && !goOnline(tag)) return false;
+        settle();
+        return true;
+    }
 
     bool waitCode() {
         return QTest::qWaitFor([&] { return !remote.qr().isNull() && shows("remoteCode"); }, 5000);
@@ -97,6 +111,27 @@ struct PanelRig {
     RemotePopover* popover = nullptr;
 };
 
+// How far the ink of a label's text reaches when it is drawn as the label draws it, at the label's
+// width but with room to spare below and to the right: a label smaller than that cuts its text.
+QSize inkExtent(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    QImage canvas(room.width() + 200, 1000, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setFont(label.font());
+    painter.setPen(Qt::black);
+    const int horizontal = int(label.alignment() & Qt::AlignHorizontal_Mask);
+    painter.drawText(QRect(0, 0, room.width(), canvas.height()),
+                     horizontal | Qt::AlignTop | Qt::TextDontClip | (label.wordWrap() ? Qt::TextWordWrap : 0),
+                     label.text());
+    painter.end();
+    QSize reach;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) > 0) reach = reach.expandedTo(QSize(x + 1, y + 1));
+    return reach;
+}
+
 QString newTag() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -131,11 +166,7 @@ class RemotePopoverTest : public QObject {
         QFETCH(QStringList, buttons);
         PanelRig panel;
         QVERIFY(panel.popover && panel.popover->isVisible());
-        if (state == "starting") panel.relay.page.clear();  // the page check never ends
-        if (state != "idle") panel.remote.start();
-        if (state == "waiting" || state == "paired") QVERIFY(panel.waitCode());
-        if (state == "paired") QVERIFY(panel.link(newTag()));
-        PanelRig::settle();
+        QVERIFY(panel.enter(state));
 
         QCOMPARE(panel.shows("remoteCode"), picture == "code");
         QCOMPARE(panel.shows("remoteSpinner"), picture == "spinner");
@@ -157,6 +188,84 @@ class RemotePopoverTest : public QObject {
         // The long texts wrap inside the fixed width.
         QCOMPARE(panel.popover->width(), RemotePopover::panelWidth);
         QVERIFY(panel.part<QLabel>("remoteInstruction")->wordWrap());
+    }
+
+    void textsFitTheirPlaces_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("status");
+        const QStringList statuses{
+            QStringLiteral("未开启"),
+            QStringLiteral("手机页面未就绪，请检查网络或部署投屏遥控网页"),
+            QStringLiteral("本网络开启的遥控过多，请先结束不用的遥控再重试"),
+            QStringLiteral("本网络连接中转服务的设备过多，请稍后重试"),
+        };
+        for (const char* state : {"idle", "starting", "waiting", "paired", "online"})
+            for (const QString& status : statuses)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), status.left(6))))
+                    << QString::fromLatin1(state) << status;
+    }
+    // Every text of the popover is laid out whole in every state: each label's rectangle holds its
+    // text as wrapped at the label's width, each button its title, and all lie inside the panel.
+    void textsFitTheirPlaces() {
+        QFETCH(QString, state);
+        QFETCH(QString, status);
+        PanelRig panel;
+        QVERIFY(panel.enter(state));
+        panel.remote.status = status;
+        PanelRig::settle();
+        QCOMPARE(panel.part<QLabel>("remoteStatus")->text(), status);
+        QCOMPARE(panel.popover->width(), RemotePopover::panelWidth);
+        const QRect inside = panel.popover->contentsRect();
+        int checked = 0;
+        for (QWidget* widget : panel.popover->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(panel.popover)) continue;
+            const QRect place(widget->mapTo(panel.popover, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(place), qPrintable(widget->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                const QRect room = label->contentsRect();
+                if (!label->pixmap().isNull()) {
+                    const QSizeF picture = label->pixmap().deviceIndependentSize();
+                    QVERIFY2(picture.width() <= room.width() && picture.height() <= room.height(),
+                             qPrintable(label->objectName()));
+                    continue;
+                }
+                const QSize needed = inkExtent(*label);
+                QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                         qPrintable(QStringLiteral("%1: %2×%3 in %4×%5")
+                                        .arg(label->objectName())
+                                        .arg(needed.width())
+                                        .arg(needed.height())
+                                        .arg(room.width())
+                                        .arg(room.height())));
+                ++checked;
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                const QSize hint = button->sizeHint();
+                QVERIFY2(hint.width() <= button->width() && hint.height() <= button->height(),
+                         qPrintable(button->objectName()));
+                ++checked;
+            }
+        }
+        QVERIFY(checked >= 5);
+    }
+
+    // The close button is a cross in a circle, the cross cut out so that it shows on any panel.
+    void closeButtonShowsItsCross() {
+        PanelRig panel;
+        auto* close = panel.part<QPushButton>("remotePopoverClose");
+        QCOMPARE(close->accessibleName(), QStringLiteral("收起"));
+        const QImage icon = close->icon().pixmap(QSize(40, 40)).toImage();
+        QVERIFY(!icon.isNull());
+        const auto alpha = [&](double x, double y) {
+            return qAlpha(icon.pixel(int(x * icon.width()), int(y * icon.height())));
+        };
+        QCOMPARE(alpha(0.5, 0.5), 0);                         // the crossing of the strokes
+        QCOMPARE(alpha(0.4, 0.4), 0);                         // along a stroke
+        const int disc = Theme::secondaryText().alpha() - 8;  // the disc, in the secondary colour
+        QVERIFY(alpha(0.5, 0.2) >= disc);                     // between the strokes
+        QVERIFY(alpha(0.2, 0.5) >= disc);
+        QCOMPARE(alpha(0.02, 0.02), 0);  // outside the circle
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!panel.popover->isVisible());
     }
 
     // "刷新二维码" ends the old room (the relay hears "end") and, after the spinner, shows a new one.
