@@ -31,6 +31,7 @@ inline void makeLive(Desk& desk, const Clip& clip) {
 // Files named in a test are created in `dir` so the take finds them readable.
 struct DeskRig {
     ManualClock clock;
+    ManualMotionSetting motion;
     MemoryPreferences defaults;
     QStringList pipelineCalls[2];
     FakeMediaPipeline* pipelines[2] = {};
@@ -76,6 +77,7 @@ struct DeskRig {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::move(a), std::move(b), clock),
             .sound = std::move(soundOwned),
             .webPages = std::move(webOwned),
