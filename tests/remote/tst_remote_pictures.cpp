@@ -72,16 +72,22 @@ outer.getElementById('inner').attachShadow({mode:'open'}).innerHTML =
   '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';
 </script></body></html>)";
 
-// What a page's scripts cannot see, the probe cannot either: a closed shadow root and a frame
-// of another origin read as public pages.
+// Private fields out of the page's own reach: in a closed shadow root, and in frames of this
+// origin and of another (OTHER stands for the second origin on loopback), nested ones too.
 const QByteArray closedShadowPage = R"(<html><body><div id="host"></div>
 <script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML='<input type="password">';</script>
 </body></html>)";
 const QByteArray framedPassword = R"(<html><body><input type="password"></body></html>)";
-QByteArray crossOriginPage(const QUrl& frame) {
-    return "<html><body><iframe src=\"" + frame.toEncoded() +
-           "\" style=\"width:400px;height:200px\"></iframe></body></html>";
+const QByteArray framedNothing = R"(<html><body><button>ok</button><input type="checkbox"></body></html>)";
+QByteArray framing(const QByteArray& source) {
+    return "<html><body><iframe src=\"" + source + "\" style=\"width:400px;height:200px\"></iframe></body></html>";
 }
+// A closed root holding a button on the left and a text field on the right, no private field.
+const QByteArray closedWidgetsPage = R"(<html><body style="margin:0"><div id="host"></div>
+<script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML =
+  '<button style="position:absolute;left:0;top:0;width:400px;height:200px">go</button>' +
+  '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';</script>
+</body></html>)";
 
 }  // namespace
 
@@ -152,17 +158,13 @@ class RemotePicturesTest : public QObject {
         QVERIFY(probed(password, std::nullopt).has_value());
     }
 
-    void probeWalksOpenShadowRootsOnly() {
+    void probeWalksOpenShadowRoots() {
         WebRig rig;
-        PageServer otherOrigin;
-        otherOrigin.serve("/card", framedPassword);
         rig.server.serve("/open", openShadowPage);
         rig.server.serve("/widgets", shadowWidgetsPage);
-        rig.server.serve("/closed", closedShadowPage);
-        rig.server.serve("/framed", crossOriginPage(otherOrigin.url("/card")));
-        // All four load at once: each takes seconds to paint off screen.
+        // Both load at once: each takes seconds to paint off screen.
         QList<Clip> clips;
-        for (const char* path : {"/open", "/widgets", "/closed", "/framed"}) {
+        for (const char* path : {"/open", "/widgets"}) {
             clips << WebRig::clip(rig.server.url(path));
             rig.pool.page(clips.last());
         }
@@ -185,15 +187,52 @@ class RemotePicturesTest : public QObject {
         // The button inside the shadow root is part of the fingerprint.
         WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
         QVERIFY(probed(widgets, std::nullopt) != page);
+    }
 
-        QWebEngineView* closed = rig.loaded(clips[2]);
-        QVERIFY(closed);
-        QVERIFY(probed(closed, std::nullopt).has_value());
+    // A private field anywhere in the page holds it back: in a closed shadow root, or in a frame
+    // of its own origin or of another, however deep; frames without one leave the page pictured.
+    void privateFieldsCountInEveryFrame_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("closed shadow root") << closedShadowPage << true;
+        QTest::newRow("same-origin frame") << framing("/password-frame") << true;
+        QTest::newRow("cross-origin frame") << framing("OTHER/password-frame") << true;
+        QTest::newRow("frame in a cross-origin frame") << framing("OTHER/framing-password") << true;
+        QTest::newRow("same-origin frame without one") << framing("/nothing-frame") << false;
+        QTest::newRow("cross-origin frame without one") << framing("OTHER/nothing-frame") << false;
+    }
+    void privateFieldsCountInEveryFrame() {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, held);
+        WebRig rig;
+        PageServer other;
+        const QByteArray otherOrigin = other.url("/").toEncoded().chopped(1);
+        for (PageServer* server : {&rig.server, &other}) {
+            server->serve("/password-frame", framedPassword);
+            server->serve("/nothing-frame", framedNothing);
+            server->serve("/framing-password", framing("/password-frame"));
+        }
+        rig.server.serve("/page", page.replace("OTHER", otherOrigin));
+        QWebEngineView* view = rig.loaded(WebRig::clip(rig.server.url("/page")));
+        QVERIFY(view);
+        // The document is complete once every frame in it, however deep, has loaded.
+        QTRY_COMPARE(WebRig::eval(view, "document.readyState").toString(), QStringLiteral("complete"));
+        QCOMPARE(!probed(view, std::nullopt).has_value(), held);
+        QCOMPARE(!probed(view, std::nullopt).has_value(), held);  // each probe asks the frames anew
+    }
 
-        QWebEngineView* framed = rig.loaded(clips[3]);
-        QVERIFY(framed);
-        QTRY_COMPARE(otherOrigin.hits("/card"), 1);
-        QVERIFY(probed(framed, std::nullopt).has_value());
+    // Taps count inside closed shadow roots as in open ones: a field there is off limits.
+    void tapsSeeIntoClosedShadowRoots() {
+        WebRig rig;
+        rig.server.serve("/closed-widgets", closedWidgetsPage);
+        QWebEngineView* widgets = rig.loaded(WebRig::clip(rig.server.url("/closed-widgets")));
+        QVERIFY(widgets);
+        Hosted host(widgets);
+        QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
+        const std::optional<QString> page = probed(widgets, std::nullopt);
+        QVERIFY(page.has_value());
+        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the closed root's button
+        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // its text field
     }
 };
 
