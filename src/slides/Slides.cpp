@@ -1,6 +1,7 @@
 #include "slides/Slides.h"
 
 #include "base/ShowError.h"
+#include "slides/KeynoteBundle.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
 #include "slides/StoredFile.h"
@@ -135,7 +136,9 @@ QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTo
     const WorkFolder work;
     const QString copy = work.filePath(QStringLiteral("slides.") + QFileInfo(deck.path()).suffix());
     const QString output = work.filePath(QStringLiteral("slides.pdf"));
-    if (QFile source(deck.toLocalFile()); !source.copy(copy))
+    if (KeynoteBundle::isBundle(deck.toLocalFile()))
+        KeynoteBundle::pack(deck.toLocalFile(), copy, tools);
+    else if (QFile source(deck.toLocalFile()); !source.copy(copy))
         throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（%2）。")
                             .arg(QFileInfo(deck.toLocalFile()).fileName(), source.errorString()));
     refuseEmpty(copy, tools);
