@@ -42,7 +42,10 @@ const char* const probeBody = R"JS(
   };
   let open = false;
   for (const e of document.querySelectorAll("*"))
-    if (e.shadowRoot) open = true;
+    if (e.shadowRoot) {
+      open = true;
+      break;
+    }
   if (x >= 0) {
     let e = document.elementFromPoint(px, py);
     while (e && e.shadowRoot) {
@@ -59,7 +62,8 @@ const char* const probeBody = R"JS(
     for (let i = 0; i < t.length; i++) h = Math.imul(h ^ t.charCodeAt(i), 16777619);
   };
   add([location.href, W, H, scrollX, scrollY, performance.timeOrigin].join("|"));
-  const marked = "a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]";
+  add(privacy.closedSeen());
+  const marked = "%2";
   const inOrder = (root, found) => {
     for (const e of root.querySelectorAll("*")) {
       if (e.matches(marked)) found.push(e);
@@ -179,7 +183,7 @@ QString probeScript(std::optional<QPointF> point, bool ask) {
     // Numbers only, in the C locale: nothing the phone sent reaches the script as text.
     const QString x = point ? QString::number(point->x(), 'g', 17) : QStringLiteral("-1");
     const QString y = point ? QString::number(point->y(), 'g', 17) : QStringLiteral("-1");
-    return QString::fromUtf8(probeBody).trimmed().arg(PrivacyWatch::untappable) +
+    return QString::fromUtf8(probeBody).trimmed().arg(PrivacyWatch::untappable, PrivacyWatch::fingerprinted) +
            QStringLiteral("(%1, %2, %3)").arg(x, y, ask ? QStringLiteral("true") : QStringLiteral("false"));
 }
 

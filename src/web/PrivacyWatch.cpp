@@ -8,6 +8,8 @@ namespace PrivacyWatch {
 
 const QString privateFields =
     QStringLiteral("input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]");
+const QString fingerprinted =
+    QStringLiteral("a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]");
 const QString untappable = QStringLiteral(
     "iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio]),"
     "textarea,[contenteditable=true],select");
@@ -55,6 +57,15 @@ const char* const closedRootsBody = R"JS(
     for (const root of roots)
       for (const e of root.querySelectorAll("%3"))
         if (visible(e)) return event.preventDefault();
+    const seen = [];
+    for (const root of roots)
+      for (const e of root.querySelectorAll("%5")) {
+        if (!visible(e)) continue;
+        const r = e.getBoundingClientRect();
+        seen.push([e.tagName, e.id, e.disabled, (e.textContent || "").slice(0, 60), Math.round(r.x),
+                   Math.round(r.y), Math.round(r.width), Math.round(r.height)].join("/"));
+      }
+    dispatchEvent(new CustomEvent("%1-seen", { detail: seen.join("|") }));
     const point = String(event.detail || "").split(",").map(Number);
     if (point.length !== 2 || !point.every(Number.isFinite)) return;
     let e = document.elementFromPoint(point[0], point[1]);
@@ -90,8 +101,11 @@ const char* const framesBody = R"JS(
       for (const e of root.querySelectorAll("%3"))
         if (visible(e)) return true;
     const point = px === undefined || px === null ? "" : px + "," + py;
+    closedSeen = "";
     return !dispatchEvent(new CustomEvent("%1", { cancelable: true, detail: point }));
   };
+  let closedSeen = "";
+  addEventListener("%1-seen", (event) => { closedSeen = String(event.detail); }, true);
   const below = () => {
     const found = [];
     const walk = (w) => {
@@ -117,6 +131,7 @@ const char* const framesBody = R"JS(
   const token = () => Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) => n.toString(16)).join("");
   window.__orvanePrivacy = {
     check,
+    closedSeen: () => closedSeen,
     ask() {
       round = { token: token(), frames: below(), answers: new Map() };
       for (const frame of round.frames) frame.postMessage({ orvanePrivacyAsk: round.token }, "*");
@@ -133,10 +148,11 @@ const char* const framesBody = R"JS(
 
 const QString questionEvent = QStringLiteral("orvane-private-check");
 
-// %1 the question's event, %2 the visibility test, %3 the private fields, %4 the untappable elements.
+// %1 the question's event, %2 the visibility test, %3 the private fields, %4 the untappable
+// elements, %5 the elements that make a page's fingerprint.
 QString closedRootsSource() {
     return QString::fromUtf8(closedRootsBody)
-        .arg(questionEvent, QString::fromUtf8(visibleTest), privateFields, untappable);
+        .arg(questionEvent, QString::fromUtf8(visibleTest), privateFields, untappable, fingerprinted);
 }
 QString framesSource() {
     return QString::fromUtf8(framesBody).arg(questionEvent, QString::fromUtf8(visibleTest), privateFields);

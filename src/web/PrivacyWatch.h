@@ -14,12 +14,15 @@ class QWebEnginePage;
 //   frame `ask()` sends a new round of that question to every frame below it
 //   (nested ones too, whatever their origin) by postMessage and gives their
 //   number, and `frames()` gives the round's state so far: "private" once any
-//   frame says so, "clear" once all have answered, else "waiting".
+//   frame says so, "clear" once all have answered, else "waiting". After a
+//   check, `closedSeen()` describes the visible fingerprinted elements inside
+//   closed roots, so that a change there changes the page's fingerprint.
 // - In the page's own world, a wrapper of attachShadow that keeps each closed
 //   root as it is made, since nothing else can reach one later. Our world asks
 //   it by a cancelable DOM event on the window, which it cancels when a closed
 //   root shows a private field or the asked point lands on an untappable
-//   element inside one.
+//   element inside one, and answers what the closed roots show by a second
+//   event.
 //
 // This keeps ordinary pages' login and card forms off the phone; a hostile
 // page can get past it. The page's world is shared with the wrapper: the page
@@ -37,6 +40,8 @@ namespace PrivacyWatch {
 extern const QString privateFields;
 // Elements a phone tap may not land on (a tap there types or picks on the computer).
 extern const QString untappable;
+// Elements whose state makes the page's fingerprint: what a tap may act on.
+extern const QString fingerprinted;
 
 // Puts both scripts into a new page, for all its frames.
 void install(QWebEnginePage& page);

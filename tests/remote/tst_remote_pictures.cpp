@@ -58,8 +58,7 @@ const QByteArray passwordPage = R"(<html><body style="margin:0">
 <input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">
 <div style="height:3000px"></div></body></html>)";
 
-// Fields inside an open shadow root count like the document's own; the tap probe finds the
-// element under the point inside it.
+// Fields inside an open shadow root count like the document's own.
 const QByteArray openShadowPage = R"(<html><body style="margin:0"><div id="host"></div>
 <script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML =
   '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
@@ -82,10 +81,11 @@ const QByteArray framedNothing = R"(<html><body><button>ok</button><input type="
 QByteArray framing(const QByteArray& source) {
     return "<html><body><iframe src=\"" + source + "\" style=\"width:400px;height:200px\"></iframe></body></html>";
 }
-// A closed root holding a button on the left and a text field on the right, no private field.
+// A closed root holding a button on the left and a text field on the right, no private field; the
+// page keeps the root, as pages that make closed roots do.
 const QByteArray closedWidgetsPage = R"(<html><body style="margin:0"><div id="host"></div>
-<script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML =
-  '<button style="position:absolute;left:0;top:0;width:400px;height:200px">go</button>' +
+<script>window.closedRoot = document.getElementById('host').attachShadow({mode:'closed'});
+closedRoot.innerHTML = '<button style="position:absolute;left:0;top:0;width:400px;height:200px">go</button>' +
   '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';</script>
 </body></html>)";
 
@@ -161,32 +161,41 @@ class RemotePicturesTest : public QObject {
     void probeWalksOpenShadowRoots() {
         WebRig rig;
         rig.server.serve("/open", openShadowPage);
-        rig.server.serve("/widgets", shadowWidgetsPage);
-        // Both load at once: each takes seconds to paint off screen.
-        QList<Clip> clips;
-        for (const char* path : {"/open", "/widgets"}) {
-            clips << WebRig::clip(rig.server.url(path));
-            rig.pool.page(clips.last());
-        }
-
-        QWebEngineView* open = rig.loaded(clips[0]);
+        QWebEngineView* open = rig.loaded(WebRig::clip(rig.server.url("/open")));
         QVERIFY(open);
         QCOMPARE(probed(open, std::nullopt), std::nullopt);
         RemotePage::scroll(open, 1);
         QTRY_VERIFY(WebRig::eval(open, "scrollY").toDouble() > 0);
         QVERIFY(probed(open, std::nullopt).has_value());
+    }
 
-        QWebEngineView* widgets = rig.loaded(clips[1]);
+    // The tap probe finds the element under the point inside shadow roots, open or closed: a button
+    // there may be tapped, a text field may not.
+    void tapsSeeIntoShadowRoots_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("change");  // changes the button's text
+        QTest::newRow("open, two deep")
+            << shadowWidgetsPage
+            << QStringLiteral("document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
+        QTest::newRow("closed") << closedWidgetsPage
+                                << QStringLiteral("closedRoot.querySelector('button').textContent='x'");
+    }
+    void tapsSeeIntoShadowRoots() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, change);
+        WebRig rig;
+        rig.server.serve("/widgets", page);
+        QWebEngineView* widgets = rig.loaded(WebRig::clip(rig.server.url("/widgets")));
         QVERIFY(widgets);
         Hosted host(widgets);
         QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
-        const std::optional<QString> page = probed(widgets, std::nullopt);
-        QVERIFY(page.has_value());
-        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the shadow root's button
-        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // a text field two shadow roots down
+        const std::optional<QString> shown = probed(widgets, std::nullopt);
+        QVERIFY(shown.has_value());
+        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), shown);          // the button
+        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // the text field
         // The button inside the shadow root is part of the fingerprint.
-        WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
-        QVERIFY(probed(widgets, std::nullopt) != page);
+        WebRig::eval(widgets, change);
+        QVERIFY(probed(widgets, std::nullopt) != shown);
     }
 
     // A private field anywhere in the page holds it back: in a closed shadow root, or in a frame
@@ -219,20 +228,6 @@ class RemotePicturesTest : public QObject {
         QTRY_COMPARE(WebRig::eval(view, "document.readyState").toString(), QStringLiteral("complete"));
         QCOMPARE(!probed(view, std::nullopt).has_value(), held);
         QCOMPARE(!probed(view, std::nullopt).has_value(), held);  // each probe asks the frames anew
-    }
-
-    // Taps count inside closed shadow roots as in open ones: a field there is off limits.
-    void tapsSeeIntoClosedShadowRoots() {
-        WebRig rig;
-        rig.server.serve("/closed-widgets", closedWidgetsPage);
-        QWebEngineView* widgets = rig.loaded(WebRig::clip(rig.server.url("/closed-widgets")));
-        QVERIFY(widgets);
-        Hosted host(widgets);
-        QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
-        const std::optional<QString> page = probed(widgets, std::nullopt);
-        QVERIFY(page.has_value());
-        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the closed root's button
-        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // its text field
     }
 };
 
