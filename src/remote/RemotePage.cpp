@@ -87,7 +87,7 @@ const char* const probeBody = R"JS(
 // The frames below have this long to answer; one that stays silent (its scripts never ran, it
 // was still loading) holds the page as private.
 constexpr int framesAnswerMilliseconds = 1500;
-constexpr int framesPollMilliseconds = 20;
+constexpr int framesPollMilliseconds = 5;
 
 QWebEngineView* viewOf(QObject* view) {
     return qobject_cast<QWebEngineView*>(view);
