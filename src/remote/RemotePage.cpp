@@ -36,10 +36,7 @@ const char* const probeBody = R"JS(
   const W = innerWidth, H = innerHeight;
   const px = x * W, py = y * H;
   if (frames !== "clear" || privacy.check(x >= 0 ? px : null, py)) return null;
-  const visible = (e) => {
-    const r = e.getBoundingClientRect();
-    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
-  };
+  %3
   let open = false;
   for (const e of document.querySelectorAll("*"))
     if (e.shadowRoot) {
@@ -183,7 +180,8 @@ QString probeScript(std::optional<QPointF> point, bool ask) {
     // Numbers only, in the C locale: nothing the phone sent reaches the script as text.
     const QString x = point ? QString::number(point->x(), 'g', 17) : QStringLiteral("-1");
     const QString y = point ? QString::number(point->y(), 'g', 17) : QStringLiteral("-1");
-    return QString::fromUtf8(probeBody).trimmed().arg(PrivacyWatch::untappable, PrivacyWatch::fingerprinted) +
+    return QString::fromUtf8(probeBody).trimmed().arg(PrivacyWatch::untappable, PrivacyWatch::fingerprinted,
+                                                      PrivacyWatch::visibleTest) +
            QStringLiteral("(%1, %2, %3)").arg(x, y, ask ? QStringLiteral("true") : QStringLiteral("false"));
 }
 

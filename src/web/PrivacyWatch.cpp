@@ -8,6 +8,12 @@ namespace PrivacyWatch {
 
 const QString privateFields =
     QStringLiteral("input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]");
+const QString visibleTest = QStringLiteral(R"JS(
+  const visible = (e) => {
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
+  };
+)JS");
 const QString fingerprinted =
     QStringLiteral("a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]");
 const QString untappable = QStringLiteral(
@@ -17,14 +23,6 @@ const QString untappable = QStringLiteral(
 namespace {
 
 // Kept outside any class: see the moc note on raw strings with "//".
-// Whether an element shows in its frame's viewport; W and H are the viewport's size.
-const char* const visibleTest = R"JS(
-  const visible = (e) => {
-    const r = e.getBoundingClientRect();
-    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
-  };
-)JS";
-
 // The page's world: closed roots kept at their making, and the answer to our world's question.
 const char* const closedRootsBody = R"JS(
 (function () {
@@ -151,11 +149,10 @@ const QString questionEvent = QStringLiteral("orvane-private-check");
 // %1 the question's event, %2 the visibility test, %3 the private fields, %4 the untappable
 // elements, %5 the elements that make a page's fingerprint.
 QString closedRootsSource() {
-    return QString::fromUtf8(closedRootsBody)
-        .arg(questionEvent, QString::fromUtf8(visibleTest), privateFields, untappable, fingerprinted);
+    return QString::fromUtf8(closedRootsBody).arg(questionEvent, visibleTest, privateFields, untappable, fingerprinted);
 }
 QString framesSource() {
-    return QString::fromUtf8(framesBody).arg(questionEvent, QString::fromUtf8(visibleTest), privateFields);
+    return QString::fromUtf8(framesBody).arg(questionEvent, visibleTest, privateFields);
 }
 
 QWebEngineScript everyFrame(const QString& name, const QString& source, quint32 world) {

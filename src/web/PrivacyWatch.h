@@ -42,6 +42,9 @@ extern const QString privateFields;
 extern const QString untappable;
 // Elements whose state makes the page's fingerprint: what a tap may act on.
 extern const QString fingerprinted;
+// A script line defining `visible(e)`: whether an element shows in its frame's viewport, whose
+// size the surrounding script holds in W and H.
+extern const QString visibleTest;
 
 // Puts both scripts into a new page, for all its frames.
 void install(QWebEnginePage& page);
