@@ -81,6 +81,9 @@ const QByteArray framedNothing = R"(<html><body><button>ok</button><input type="
 QByteArray framing(const QByteArray& source) {
     return "<html><body><iframe src=\"" + source + "\" style=\"width:400px;height:200px\"></iframe></body></html>";
 }
+QByteArray sandboxed(const QByteArray& source) {
+    return "<html><body><iframe sandbox src=\"" + source + "\"></iframe></body></html>";
+}
 // A closed root holding a button on the left and a text field on the right, no private field; the
 // page keeps the root, as pages that make closed roots do.
 const QByteArray closedWidgetsPage = R"(<html><body style="margin:0"><div id="host"></div>
@@ -209,6 +212,11 @@ class RemotePicturesTest : public QObject {
         QTest::newRow("frame in a cross-origin frame") << framing("OTHER/framing-password") << true;
         QTest::newRow("same-origin frame without one") << framing("/nothing-frame") << false;
         QTest::newRow("cross-origin frame without one") << framing("OTHER/nothing-frame") << false;
+        // Frames where the page's scripts never run, and a frame written inline.
+        QTest::newRow("sandboxed frame") << sandboxed("/password-frame") << true;
+        QTest::newRow("sandboxed frame without one") << sandboxed("/nothing-frame") << false;
+        QTest::newRow("inline frame") << QByteArray(R"(<html><body><iframe srcdoc="<input type=password>"></iframe>)")
+                                      << true;
     }
     void privateFieldsCountInEveryFrame() {
         QFETCH(QByteArray, page);
