@@ -68,10 +68,12 @@ int main(int argc, char** argv) {
     const QString settingsFile = temp.filePath("settings.conf");
     SettingsPreferences defaults(settingsFile);
     ManualClock clock;
+    ManualMotionSetting motion;
     auto displays = std::make_unique<FakeDisplays>();
     Desk desk(DeskPlatform{
         .defaults = defaults,
         .clock = clock,
+        .motion = motion,
         .player = std::make_unique<MediaPlayer>(std::make_unique<FakeMediaPipeline>(nullptr),
                                                 std::make_unique<FakeMediaPipeline>(nullptr), clock),
         .sound = std::make_unique<FakeSoundOutputs>(),

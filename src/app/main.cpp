@@ -9,6 +9,7 @@
 #include "kit/FileAndFolderDialog.h"
 #include "kit/Theme.h"
 #include "platform/Clock.h"
+#include "platform/DesktopMotionSetting.h"
 #include "platform/Preferences.h"
 #include "platform/X11Displays.h"
 #include "remote/PhoneRemote.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
     SettingsPreferences preferences;
     SystemClock clock;
+    DesktopMotionSetting motion;
     PhoneRemote* remote = nullptr;  // the controller owns it; the console's button shows it
     // A named profile keeps the operator's logins over a restart.
     QWebEngineProfile webProfile(QStringLiteral("TalvikOrvane"));
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
+        .motion = motion,
         .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                 std::make_unique<QtMediaPipeline>(), clock),
         .sound = std::make_unique<SystemSoundOutputs>(clock),

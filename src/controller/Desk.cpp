@@ -42,6 +42,7 @@ Desk::Desk(DeskPlatform platform, QObject* parent)
       makeRemote_(std::move(platform.makeRemote)),
       makeOutput_(std::move(platform.makeOutput)),
       clock_(platform.clock),
+      motion_(platform.motion),
       libraryStore_(platform.defaults),
       defaults(platform.defaults),
       player(*ownedPlayer_),

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Displays.h"
+#include "platform/MotionSetting.h"
 #include "platform/ProjectorDisplay.h"
 
 #include <QFuture>
@@ -92,6 +93,7 @@ class Desk final : public QObject {
     std::unique_ptr<DeskRemote> phoneRemote_;  // created on first use, see phoneRemote()
     std::function<std::unique_ptr<GuestOutput>(Desk&)> makeOutput_;
     Clock& clock_;
+    MotionSetting& motion_;
     LibraryStore libraryStore_;  // every save of the library goes through it
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
@@ -186,6 +188,8 @@ class Desk final : public QObject {
 
     // The monotonic clock every wait of the show runs on.
     Clock& clock() const { return clock_; }
+    // The desktop's request for reduced motion, for the views that animate.
+    MotionSetting& motion() const { return motion_; }
     // Converting and opening decks; a playback opened here is the caller's own.
     SlideDecks& slideDecks() const { return *slides_; }
     // The operator's panels and alerts; none in a controller built without them.

@@ -11,6 +11,7 @@ class Dialogs;
 class Displays;
 class GuestOutput;
 class MediaPlayer;
+class MotionSetting;
 class DeskRemote;
 class Preferences;
 class SlideCacheRoom;
@@ -25,6 +26,8 @@ class WebPages;
 struct DeskPlatform {
     Preferences& defaults;
     Clock& clock;
+    // The desktop's request for reduced motion, which the animated views follow.
+    MotionSetting& motion;
     std::unique_ptr<MediaPlayer> player;
     std::unique_ptr<SoundOutputs> sound;
     std::unique_ptr<WebPages> webPages;

@@ -53,7 +53,7 @@ void Picture::refresh() {
             case PictureContent::black:
                 break;
             case PictureContent::raffle:
-                child_ = raffle_ = makeRaffleScreen(desk_.clock(), *desk_.raffleShow.get(), this);
+                child_ = raffle_ = makeRaffleScreen(desk_, *desk_.raffleShow.get(), this);
                 break;
             case PictureContent::web:
                 child_ = makeWebPicture(desk_, next.web, *live, this);

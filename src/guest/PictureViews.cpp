@@ -20,8 +20,8 @@ QWidget* black(QWidget* parent) {
 
 }  // namespace
 
-RaffleScreen* makeRaffleScreen(Clock& clock, const RaffleShow& show, QWidget* parent) {
-    return new RaffleScreen(clock, show, std::nullopt, {}, parent);
+RaffleScreen* makeRaffleScreen(Desk& desk, const RaffleShow& show, QWidget* parent) {
+    return new RaffleScreen(desk.clock(), desk.motion(), show, std::nullopt, {}, parent);
 }
 
 QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidget* parent) {

@@ -42,7 +42,7 @@ CanvasEditor::CanvasEditor(RafflePanel& panel, QWidget* parent) : RaffleStepView
     column->setContentsMargins(0, 0, 0, 0);
     stage_ = new QWidget(this);
     canvas_ = new RaffleScreen(
-        panel_.desk().clock(), designShow(panel_), panel_.state().textPart,
+        panel_.desk().clock(), panel_.desk().motion(), designShow(panel_), panel_.state().textPart,
         [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { moveLayer(panel_, part, style, done); },
         stage_);
     canvas_->setObjectName(QStringLiteral("canvasScreen"));

@@ -76,7 +76,7 @@ class LiveDrawStep final : public RaffleStepView {
         headRow->addWidget(award_);
         rows->addLayout(headRow);
 
-        screen_ = new RaffleScreen(desk_.clock(), RaffleShow());
+        screen_ = new RaffleScreen(desk_.clock(), desk_.motion(), RaffleShow());
         screen_->setObjectName(QStringLiteral("stagePreview"));
         canvas_ = new FittedCanvas(screen_, previewHighest, this);
         rows->addWidget(canvas_);

@@ -378,7 +378,7 @@ QWidget* LookDesigner::workArea() {
     rightLayout->addWidget(rightHeaderBox);
 
     preview_ = new RaffleScreen(
-        desk_.clock(), designShow(panel_), panel_.state().textPart,
+        desk_.clock(), desk_.motion(), designShow(panel_), panel_.state().textPart,
         [this](RaffleTextPart part, const RaffleTextStyle& style, bool done) { moveLayer(panel_, part, style, done); },
         right);
     preview_->setObjectName(QStringLiteral("designPreview"));

@@ -101,7 +101,7 @@ QDialog* RafflePanel::makeSheet(const QString& kind) {
             [this, round](const QSet<QString>& chosen, RoundKind kind) { adjustRound(round, chosen, kind); },
             desk_.dialogs(), this);
     }
-    return new RafflePractice(desk_.clock(), desk_.project(), desk_.outputAspect(), this);
+    return new RafflePractice(desk_.clock(), desk_.motion(), desk_.project(), desk_.outputAspect(), this);
 }
 
 void RafflePanel::savePrize(const DrawPrize& prize) {

@@ -17,8 +17,9 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-RafflePractice::RafflePractice(Clock& clock, Project project, double aspect, QWidget* parent)
-    : QDialog(parent), clock_(clock), project_(std::move(project)), aspect_(aspect) {
+RafflePractice::RafflePractice(Clock& clock, const MotionSetting& motion, Project project, double aspect,
+                               QWidget* parent)
+    : QDialog(parent), clock_(clock), motion_(motion), project_(std::move(project)), aspect_(aspect) {
     setObjectName(QStringLiteral("rehearsal"));
     setWindowTitle(QStringLiteral("独立彩排"));
     setFixedSize(800, 525);
@@ -43,7 +44,7 @@ RafflePractice::RafflePractice(Clock& clock, Project project, double aspect, QWi
     column->addLayout(head);
 
     // The screen's own clock runs its rolling numbers and result pages.
-    screen_ = new RaffleScreen(clock_, RaffleShow::standby(project_, false, clock_.now()));
+    screen_ = new RaffleScreen(clock_, motion_, RaffleShow::standby(project_, false, clock_.now()));
     screen_->setObjectName(QStringLiteral("practiceScreen"));
     canvas_ = new FittedCanvas(screen_, canvasHighest, this);
     canvas_->setAspect(aspect_);

@@ -3,6 +3,7 @@
 #include "controller/RaffleShow.h"
 #include "library/Project.h"
 #include "platform/Clock.h"
+#include "platform/MotionSetting.h"
 #include "raffle/Raffle.h"
 
 #include <QDialog>
@@ -26,7 +27,8 @@ class RafflePractice final : public QDialog {
   public:
     static constexpr int canvasHighest = 390;
 
-    RafflePractice(Clock& clock, Project project, double aspect, QWidget* parent = nullptr);
+    RafflePractice(Clock& clock, const MotionSetting& motion, Project project, double aspect,
+                   QWidget* parent = nullptr);
 
     const Project& project() const { return project_; }
     double aspect() const { return aspect_; }
@@ -48,6 +50,7 @@ class RafflePractice final : public QDialog {
     void refresh();
 
     Clock& clock_;
+    const MotionSetting& motion_;
     const Project project_;
     const double aspect_;
     Raffle model_;

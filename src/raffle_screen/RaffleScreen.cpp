@@ -1,6 +1,5 @@
 #include "raffle_screen/RaffleScreen.h"
 
-#include "raffle_screen/RaffleBoards.h"
 #include "raffle_screen/RaffleLayerPlacement.h"
 
 #include <QMouseEvent>
@@ -11,13 +10,6 @@
 
 namespace {
 
-// Linux offers no reduced-motion setting; the slower interval stays for when one comes.
-constexpr double interval = rollInterval;
-
-RaffleCanvas::Options plain() {
-    return RaffleCanvas::Options{.selected = std::nullopt, .editable = false, .interval = interval};
-}
-
 // The first boundary of a timeline of `period` from `start` after `now`.
 double nextBoundary(double start, double now, double period) {
     const double elapsed = std::max(0.0, now - start);
@@ -26,12 +18,27 @@ double nextBoundary(double start, double now, double period) {
 
 }  // namespace
 
-RaffleScreen::RaffleScreen(Clock& clock, RaffleShow show, std::optional<RaffleTextPart> selectedPart,
-                           MoveHandler onMove, QWidget* parent)
-    : QWidget(parent), clock_(clock), show_(std::move(show)), selected_(selectedPart), onMove_(std::move(onMove)) {
+RaffleScreen::RaffleScreen(Clock& clock, const MotionSetting& motion, RaffleShow show,
+                           std::optional<RaffleTextPart> selectedPart, MoveHandler onMove, QWidget* parent)
+    : QWidget(parent),
+      clock_(clock),
+      motion_(motion),
+      show_(std::move(show)),
+      selected_(selectedPart),
+      onMove_(std::move(onMove)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     moment_ = clock_.now();
+    // A new period moves the roll to its own steps at once.
+    connect(&motion_, &MotionSetting::changed, this, [this] {
+        moment_ = clock_.now();
+        schedule();
+        update();
+    });
     schedule();
+}
+
+double RaffleScreen::rollPeriod() const {
+    return motion_.reduced() ? reducedRollInterval : rollInterval;
 }
 
 void RaffleScreen::setShow(RaffleShow show) {
@@ -47,8 +54,9 @@ void RaffleScreen::setSelectedPart(std::optional<RaffleTextPart> part) {
     update();
 }
 
-QImage RaffleScreen::render(const RaffleShow& show, QSize size, double moment) {
-    return RaffleCanvas::render(show, size, moment, plain());
+QImage RaffleScreen::render(const RaffleShow& show, QSize size, double moment, double period) {
+    return RaffleCanvas::render(show, size, moment,
+                                RaffleCanvas::Options{.selected = std::nullopt, .editable = false, .interval = period});
 }
 
 void RaffleScreen::schedule() {
@@ -59,7 +67,7 @@ void RaffleScreen::schedule() {
     if (!rolling && !paging) return;
     const double now = clock_.now();
     double due = paging ? nextBoundary(show_.time, now, pageInterval) : std::numeric_limits<double>::infinity();
-    if (rolling) due = std::min(due, nextBoundary(show_.time, now, interval));
+    if (rolling) due = std::min(due, nextBoundary(show_.time, now, rollPeriod()));
     next_ = clock_.after(due - now, this, [this] { tick(); });
 }
 
@@ -79,7 +87,7 @@ void RaffleScreen::tick() {
 void RaffleScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     canvas_.paint(painter, show_, QSizeF(size()), moment_,
-                  RaffleCanvas::Options{.selected = selected_, .editable = bool(onMove_), .interval = interval});
+                  RaffleCanvas::Options{.selected = selected_, .editable = bool(onMove_), .interval = rollPeriod()});
 }
 
 void RaffleScreen::mousePressEvent(QMouseEvent* event) {

@@ -2,8 +2,10 @@
 
 #include "controller/RaffleShow.h"
 #include "platform/Clock.h"
+#include "platform/MotionSetting.h"
 #include "raffle/RaffleTextPart.h"
 #include "raffle/RaffleTextStyle.h"
+#include "raffle_screen/RaffleBoards.h"
 #include "raffle_screen/RaffleCanvas.h"
 
 #include <QWidget>
@@ -13,7 +15,8 @@
 
 // The guest raffle screen: one show drawn to fill the widget, its numbers,
 // caption and reminders following their timelines from the show's `time` on
-// the controller's clock. With a move handler every text layer can be
+// the controller's clock. The roll slows to one change every 0.65 s while the
+// desktop asks for reduced motion, from the moment it asks. With a move handler every text layer can be
 // dragged; the screen reports the dragged layer's new style and changes
 // nothing itself. Without one it is the plain guest canvas.
 class RaffleScreen final : public QWidget {
@@ -22,8 +25,9 @@ class RaffleScreen final : public QWidget {
     // The dragged layer, its whole new style, and whether the drag has ended.
     using MoveHandler = std::function<void(RaffleTextPart, const RaffleTextStyle&, bool done)>;
 
-    RaffleScreen(Clock& clock, RaffleShow show, std::optional<RaffleTextPart> selectedPart = std::nullopt,
-                 MoveHandler onMove = {}, QWidget* parent = nullptr);
+    RaffleScreen(Clock& clock, const MotionSetting& motion, RaffleShow show,
+                 std::optional<RaffleTextPart> selectedPart = std::nullopt, MoveHandler onMove = {},
+                 QWidget* parent = nullptr);
 
     // The owner's later show; the timelines start again only when its state began anew.
     void setShow(RaffleShow show);
@@ -33,8 +37,12 @@ class RaffleScreen final : public QWidget {
     // The moment of the timeline entry on screen.
     double moment() const { return moment_; }
 
-    // The picture of a show at a moment, exactly as a plain screen of that size paints it.
-    static QImage render(const RaffleShow& show, QSize size, double moment);
+    // The seconds between two pictures of a roll, as the desktop's request stands.
+    double rollPeriod() const;
+
+    // The picture of a show at a moment, exactly as a plain screen of that size
+    // paints it with the given roll period.
+    static QImage render(const RaffleShow& show, QSize size, double moment, double period = rollInterval);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +56,7 @@ class RaffleScreen final : public QWidget {
     void report(QPointF position, bool done);
 
     Clock& clock_;
+    const MotionSetting& motion_;
     RaffleShow show_;
     std::optional<RaffleTextPart> selected_;
     MoveHandler onMove_;

@@ -1,7 +1,10 @@
 #include "remote/RemotePage.h"
 
+#include "web/PrivacyWatch.h"
+
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -9,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -17,27 +21,29 @@
 namespace {
 
 // Kept outside any class: see the moc note on raw strings with "//".
-// The page's fingerprint, or null on a page with a visible private field or for a point on an
-// element the phone may not click. A synchronous function: a promise would come back empty.
-// Open shadow roots are walked like the document, since sign-in and card widgets often live in
-// them; closed shadow roots and frames of other origins stay out of a script's reach.
+// The page's fingerprint; null on a page with a visible private field in any frame (found by the
+// privacy watch) or for a point on an element the phone may not click; false while frames below
+// have not answered the watch's question yet, which `ask` puts to them anew. A synchronous function: a promise would
+// come back empty. Open shadow roots are walked like the document, since sign-in and card
+// widgets often live in them; the watch answers for closed ones.
 const char* const probeBody = R"JS(
-(function (x, y) {
+(function (x, y, ask) {
+  const privacy = window.__orvanePrivacy;
+  if (!privacy) return null;
+  if (ask) privacy.ask();
+  const frames = privacy.frames();
+  if (frames === "waiting") return false;
   const W = innerWidth, H = innerHeight;
-  const visible = (e) => {
-    const r = e.getBoundingClientRect();
-    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < H && r.left < W && r.right > 0;
-  };
-  const roots = [document];
-  for (let k = 0; k < roots.length; k++)
-    for (const e of roots[k].querySelectorAll("*"))
-      if (e.shadowRoot) roots.push(e.shadowRoot);
-  const privateField = "input[type=password],input[autocomplete=one-time-code],input[autocomplete^=cc-]";
-  for (const root of roots)
-    for (const e of root.querySelectorAll(privateField))
-      if (visible(e)) return null;
+  const px = x * W, py = y * H;
+  if (frames !== "clear" || privacy.check(x >= 0 ? px : null, py)) return null;
+  %3
+  let open = false;
+  for (const e of document.querySelectorAll("*"))
+    if (e.shadowRoot) {
+      open = true;
+      break;
+    }
   if (x >= 0) {
-    const px = x * W, py = y * H;
     let e = document.elementFromPoint(px, py);
     while (e && e.shadowRoot) {
       const inner = e.shadowRoot.elementFromPoint(px, py);
@@ -45,17 +51,16 @@ const char* const probeBody = R"JS(
       e = inner;
     }
     if (!e) return null;
-    const offLimits = "iframe,object,embed,input:not([type=button]):not([type=checkbox]):not([type=radio])," +
-                   "textarea,[contenteditable=true],select";
     for (let n = e; n; n = n.parentElement || n.getRootNode().host)
-      if (n.matches(offLimits)) return null;
+      if (n.matches("%1")) return null;
   }
   let h = 2166136261 | 0;
   const add = (t) => {
     for (let i = 0; i < t.length; i++) h = Math.imul(h ^ t.charCodeAt(i), 16777619);
   };
   add([location.href, W, H, scrollX, scrollY, performance.timeOrigin].join("|"));
-  const marked = "a,button,canvas,[role=button],[onclick],input,iframe,dialog,[aria-pressed]";
+  add(privacy.closedSeen());
+  const marked = "%2";
   const inOrder = (root, found) => {
     for (const e of root.querySelectorAll("*")) {
       if (e.matches(marked)) found.push(e);
@@ -63,7 +68,7 @@ const char* const probeBody = R"JS(
     }
     return found;
   };
-  const all = roots.length === 1 ? document.querySelectorAll(marked) : inOrder(document, []);
+  const all = open ? inOrder(document, []) : document.querySelectorAll(marked);
   for (let i = 0; i < all.length && i < 1000; i++) {
     const e = all[i];
     if (!visible(e)) continue;
@@ -75,6 +80,11 @@ const char* const probeBody = R"JS(
   return String(h);
 })
 )JS";
+
+// The frames below have this long to answer; one that stays silent (its scripts never ran, it
+// was still loading) holds the page as private.
+constexpr int framesAnswerMilliseconds = 1500;
+constexpr int framesPollMilliseconds = 5;
 
 QWebEngineView* viewOf(QObject* view) {
     return qobject_cast<QWebEngineView*>(view);
@@ -120,6 +130,27 @@ bool sheetOver(const QWidget* window) {
     return false;
 }
 
+// One probe waiting for the frames' answers before it reads the page.
+struct FramesWait {
+    QPointer<QWebEngineView> web;
+    QPointer<QObject> alive;
+    std::function<void(std::optional<QString>)> done;
+    QString again;  // the script of every pass after the first
+    QElapsedTimer waited;
+};
+
+void readPage(const std::shared_ptr<FramesWait>& wait, const QString& script) {
+    if (!wait->alive) return;
+    if (!wait->web || !wait->web->page()) return wait->done(std::nullopt);
+    wait->web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [wait](const QVariant& result) {
+        if (!wait->alive) return;
+        if (result.typeId() == QMetaType::QString) return wait->done(result.toString());
+        if (result.typeId() != QMetaType::Bool || wait->waited.hasExpired(framesAnswerMilliseconds))
+            return wait->done(std::nullopt);
+        QTimer::singleShot(framesPollMilliseconds, wait->alive.data(), [wait] { readPage(wait, wait->again); });
+    });
+}
+
 }  // namespace
 
 namespace RemotePage {
@@ -145,11 +176,13 @@ QFuture<std::optional<QByteArray>> encode(QImage image) {
     return QtConcurrent::run(&encoders(), [image = std::move(image)] { return jpeg(image); });
 }
 
-QString probeScript(std::optional<QPointF> point) {
+QString probeScript(std::optional<QPointF> point, bool ask) {
     // Numbers only, in the C locale: nothing the phone sent reaches the script as text.
     const QString x = point ? QString::number(point->x(), 'g', 17) : QStringLiteral("-1");
     const QString y = point ? QString::number(point->y(), 'g', 17) : QStringLiteral("-1");
-    return QString::fromUtf8(probeBody).trimmed() + QStringLiteral("(%1, %2)").arg(x, y);
+    return QString::fromUtf8(probeBody).trimmed().arg(PrivacyWatch::untappable, PrivacyWatch::fingerprinted,
+                                                      PrivacyWatch::visibleTest) +
+           QStringLiteral("(%1, %2, %3)").arg(x, y, ask ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void probe(QObject* view, std::optional<QPointF> point, QObject* context,
@@ -160,13 +193,11 @@ void probe(QObject* view, std::optional<QPointF> point, QObject* context,
             context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    QPointer<QObject> alive(context);
-    web->page()->runJavaScript(probeScript(point), QWebEngineScript::ApplicationWorld,
-                               [alive, done](const QVariant& result) {
-                                   if (!alive) return;
-                                   if (result.typeId() != QMetaType::QString) return done(std::nullopt);
-                                   done(result.toString());
-                               });
+    auto wait = std::make_shared<FramesWait>(FramesWait{
+        .web = web, .alive = context, .done = std::move(done), .again = probeScript(point, false), .waited = {}});
+    wait->waited.start();
+    // The first pass puts a new question to every frame, so that their answers are of now.
+    readPage(wait, probeScript(point, true));
 }
 
 bool tap(QObject* view, QPointF point) {

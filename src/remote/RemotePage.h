@@ -27,11 +27,14 @@ std::optional<QByteArray> jpeg(QImage image);
 // The same on the encoder pool, off the GUI thread.
 QFuture<std::optional<QByteArray>> encode(QImage image);
 
-// The probe's script for a point given as fractions of the viewport, or for none.
-QString probeScript(std::optional<QPointF> point);
-// Runs the probe in the view's main frame, apart from the page's own scripts, and calls `done` on
-// the GUI thread with the page's fingerprint, or none (a private field shows, the point lies on
-// an input or frame, the view or page is gone). Never called once `context` is gone.
+// The probe's script for a point given as fractions of the viewport, or for none; `ask` puts a
+// new question to the page's frames first.
+QString probeScript(std::optional<QPointF> point, bool ask);
+// Runs the probe in the view's main frame, apart from the page's own scripts, once every frame
+// below has answered the privacy watch's question (web/PrivacyWatch.h), and calls `done` on the
+// GUI thread with the page's fingerprint, or none (a private field shows in any frame, a frame
+// stays silent, the point lies on an input or frame, the view or page is gone). Never called
+// once `context` is gone.
 void probe(QObject* view, std::optional<QPointF> point, QObject* context,
            std::function<void(std::optional<QString>)> done);
 

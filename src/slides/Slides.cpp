@@ -2,6 +2,7 @@
 
 #include "base/ShowError.h"
 #include "media/MediaRevision.h"
+#include "slides/KeynoteBundle.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
 #include "slides/SlideCacheRoom.h"
@@ -153,7 +154,9 @@ QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTo
     const WorkFolder work;
     const QString copy = work.filePath(QStringLiteral("slides.") + QFileInfo(deck.path()).suffix());
     const QString output = work.filePath(QStringLiteral("slides.pdf"));
-    if (QFile source(deck.toLocalFile()); !source.copy(copy))
+    if (KeynoteBundle::isBundle(deck.toLocalFile()))
+        KeynoteBundle::pack(deck.toLocalFile(), copy, tools);
+    else if (QFile source(deck.toLocalFile()); !source.copy(copy))
         throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（%2）。")
                             .arg(QFileInfo(deck.toLocalFile()).fileName(), source.errorString()));
     refuseEmpty(copy, tools);

@@ -34,7 +34,7 @@ void refuseSpecialFile(const QUrl& deck);
 
 // The PDF of a deck, with at least one page: a PDF itself, else
 // `destination` or the cache file, made by the fast path or LibreOffice
-// when it does not open with pages yet. Blocks until the conversion ends;
+// when it does not open with pages yet (a Keynote bundle zipped first). Blocks until the conversion ends;
 // throws ShowError with the sentence for the operator.
 QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination = std::nullopt, const SlideTools& tools = {});
 

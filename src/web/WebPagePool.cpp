@@ -5,6 +5,7 @@
 #include "web/FolderScope.h"
 #include "web/MediaGate.h"
 #include "web/PoolPage.h"
+#include "web/PrivacyWatch.h"
 #include "web/WebErrorText.h"
 #include "web/WebRules.h"
 
@@ -85,6 +86,7 @@ QWebEngineView* WebPagePool::makeView(const QString& folder, bool onStage) {
     view->resize(layoutSize_);
     if (onStage) offstage(view);
     MediaGate::install(*page);
+    PrivacyWatch::install(*page);
     connect(EnginePicture::watch(view, clock_), &EnginePicture::paintedChanged, this, [this, view] { settle(view); });
 
     page->navigationFilter = [this, view](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {

@@ -24,6 +24,7 @@
 struct WebConsoleRig : ConsoleLookups {
     QWebEngineProfile profile;  // off the record
     ManualClock clock;
+    ManualMotionSetting motion;
     MemoryPreferences defaults;
     PageServer server;
     GuestOutputLog guest;
@@ -42,6 +43,7 @@ struct WebConsoleRig : ConsoleLookups {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::make_unique<FakeMediaPipeline>(),
                                                     std::make_unique<FakeMediaPipeline>(), clock),
             .sound = std::make_unique<FakeSoundOutputs>(),

@@ -5,6 +5,7 @@
 #include "controller/SlideDecks.h"
 #include "controller/SoundOutputs.h"
 #include "controller/WebPages.h"
+#include "platform/MotionSetting.h"
 #include "slides/ScriptedFrames.h"
 
 #include <QFuture>
@@ -161,6 +162,12 @@ class FakeSlideDecks final : public SlideDecks {
 };
 
 // A playback of `pages` scripted pages showing page 0, made on the spot.
+// A desktop that never asks for reduced motion, for controllers built in one function.
+inline MotionSetting& fullMotion() {
+    static ManualMotionSetting setting;
+    return setting;
+}
+
 inline std::shared_ptr<SlidePlayback> scriptedPlayback(int pages, Clock& clock) {
     return std::make_shared<SlidePlayback>(std::make_shared<ScriptedFrames>(pages, clock), ScriptedFrames::frameOf(0),
                                            clock);

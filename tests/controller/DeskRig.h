@@ -39,6 +39,7 @@ struct DeskRigSetup {
 // Files named in a test are created in `dir` so the take finds them readable.
 struct DeskRig {
     ManualClock clock;
+    ManualMotionSetting motion;
     MemoryPreferences defaults;
     QStringList pipelineCalls[2];
     FakeMediaPipeline* pipelines[2] = {};
@@ -94,6 +95,7 @@ struct DeskRig {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = store,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::move(a), std::move(b), clock),
             .sound = std::move(soundOwned),
             .webPages = std::move(webOwned),

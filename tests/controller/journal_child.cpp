@@ -27,6 +27,7 @@ std::unique_ptr<Desk> makeDesk(Preferences& defaults, Clock& clock) {
     return std::make_unique<Desk>(DeskPlatform{
         .defaults = defaults,
         .clock = clock,
+        .motion = fullMotion(),
         .player = std::make_unique<MediaPlayer>(std::make_unique<FakeMediaPipeline>(),
                                                 std::make_unique<FakeMediaPipeline>(), clock),
         .sound = std::make_unique<FakeSoundOutputs>(),

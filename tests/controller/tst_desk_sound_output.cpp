@@ -54,9 +54,11 @@ class DeskSoundOutputTest : public QObject {
         pactl({"set-default-sink", "main_out"});
         SystemClock clock;
         MemoryPreferences defaults;
+        ManualMotionSetting motion;
         Desk desk(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                     std::make_unique<QtMediaPipeline>(), clock),
             .sound = std::make_unique<SystemSoundOutputs>(clock),

@@ -22,6 +22,7 @@
 // slide conversions unless `soffice` names a LibreOffice to convert with.
 struct GuestRig {
     SystemClock clock;
+    ManualMotionSetting motion;
     MemoryPreferences defaults;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
@@ -32,6 +33,7 @@ struct GuestRig {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                     std::make_unique<QtMediaPipeline>(), clock),
             .sound = std::make_unique<FakeSoundOutputs>(),

@@ -29,6 +29,7 @@ inline std::unique_ptr<Desk> makeWebDesk(QWebEngineProfile& profile, Clock& cloc
     auto desk = std::make_unique<Desk>(DeskPlatform{
         .defaults = defaults,
         .clock = clock,
+        .motion = fullMotion(),
         .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                 std::make_unique<QtMediaPipeline>(), clock),
         .sound = std::make_unique<FakeSoundOutputs>(),

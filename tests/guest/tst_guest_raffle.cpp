@@ -51,6 +51,17 @@ class GuestRaffleTest : public QObject {
         QVERIFY2(top >= int((0.497 - 0.22) * 1080) - 3 && bottom <= int((0.497 + 0.22) * 1080) + 3,
                  qPrintable(QStringLiteral("rows %1 to %2").arg(top).arg(bottom)));
 
+        // The desktop asks for reduced motion: the guests' roll moves on 0.65 s steps from then on.
+        rig.motion.set(true);
+        const double asked = screen->moment();
+        QTRY_VERIFY(screen->moment() > asked);  // waits for the first slow step
+        const auto slow = steadyShot(screen);
+        QVERIFY(slow);
+        const QImage slowPicture = RaffleScreen::render(screen->show(), QSize(1920, 1080), slow->second, 0.65);
+        QVERIFY(slowPicture != RaffleScreen::render(screen->show(), QSize(1920, 1080), slow->second, 0.23));
+        QVERIFY(largestDifference(slow->first, slowPicture) <= 2);
+        rig.motion.set(false);
+
         rig.desk->revealRaffle();
         QTRY_COMPARE(screen->show().phase, RaffleShow::Phase::result);
         const DrawRound round = rig.desk->project().raffle->rounds.last();

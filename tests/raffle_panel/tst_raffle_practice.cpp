@@ -31,10 +31,11 @@ Raffle roster(int tickets, qint64 batch) {
 
 struct PracticeRig {
     ManualClock clock;
+    ManualMotionSetting motion;
     std::unique_ptr<RafflePractice> sheet;
 
     explicit PracticeRig(const Project& project, double aspect = 16.0 / 9.0) {
-        sheet = std::make_unique<RafflePractice>(clock, project, aspect);
+        sheet = std::make_unique<RafflePractice>(clock, motion, project, aspect);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
     }

@@ -54,10 +54,12 @@ bool hasColour(const QImage& image, const QRect& area, const QColor& colour) {
 
 class RaffleScreenTest : public QObject {
     Q_OBJECT
+    ManualMotionSetting motion;  // a desktop that does not ask for reduced motion
+
   private slots:
     void aRollTicksOnTheClockAndChangesOnlyTheNumbers() {
         ManualClock clock(10);
-        RaffleScreen screen(clock, rollingShow(10));
+        RaffleScreen screen(clock, motion, rollingShow(10));
         screen.resize(960, 540);
         QCOMPARE(clock.pendingCount(), 1);
         const QImage before = screen.grab().toImage();
@@ -72,11 +74,48 @@ class RaffleScreenTest : public QObject {
         QVERIFY(first >= 0);
     }
 
+    // While the desktop asks for reduced motion a roll changes every 0.65 s, one place per change;
+    // the request is followed from the moment it comes and from the moment it goes.
+    void reducedMotionSlowsTheRollWhileTheDesktopAsks() {
+        ManualClock clock(10);
+        const auto reach = [&](double moment) { clock.advance(moment - clock.now() + 1e-9); };
+        ManualMotionSetting desktop(true);
+        RaffleScreen screen(clock, desktop, rollingShow(10));
+        screen.resize(480, 270);
+        QCOMPARE(screen.rollPeriod(), 0.65);
+        reach(10.23);
+        QCOMPARE(screen.moment(), 10.0);  // no change at the usual period
+        reach(10.65);
+        QCOMPARE(screen.moment(), 10.65);
+        // 60 numbers in 6 slots, 10 apart: the first change moves every slot one place on.
+        QCOMPARE(candidates(screen.show(), screen.moment(), screen.rollPeriod()),
+                 QStringList({"002", "012", "022", "032", "042", "052"}));
+        const QImage slow = RaffleScreen::render(screen.show(), QSize(480, 270), 10.65, 0.65);
+        QVERIFY(slow != RaffleScreen::render(screen.show(), QSize(480, 270), 10.65, 0.23));
+        QCOMPARE(screen.grab().toImage(), slow);
+        reach(11.29);
+        QCOMPARE(screen.moment(), 10.65);
+
+        // The request withdrawn: the roll goes on at 0.23 s from its next step (10 + 6 x 0.23).
+        desktop.set(false);
+        QCOMPARE(screen.rollPeriod(), 0.23);
+        reach(11.38);
+        QCOMPARE(screen.moment(), 11.38);
+        QCOMPARE(screen.grab().toImage(), RaffleScreen::render(screen.show(), QSize(480, 270), 11.38));
+        // Asked again: slow from the next 0.65 s step (10 + 3 x 0.65).
+        desktop.set(true);
+        const double asked = clock.now();
+        reach(11.61);
+        QCOMPARE(screen.moment(), asked);
+        reach(11.95);
+        QCOMPARE(screen.moment(), 11.95);
+    }
+
     void aStandbyWithOnePageOfRemindersNeedsNoTimer() {
         ManualClock clock;
         RaffleShow show = rollingShow(clock.now());
         show.phase = RaffleShow::Phase::ready;
-        RaffleScreen screen(clock, show);
+        RaffleScreen screen(clock, motion, show);
         QCOMPARE(clock.pendingCount(), 0);
         for (int n = 0; n < 13; ++n) show.pending << QString::number(n);
         screen.setShow(show);
@@ -88,7 +127,7 @@ class RaffleScreenTest : public QObject {
         RaffleShow show = rollingShow(0);
         show.phase = RaffleShow::Phase::result;
         show.numbers = show.numbers.mid(0, 13);
-        RaffleScreen screen(clock, show);
+        RaffleScreen screen(clock, motion, show);
         screen.resize(640, 360);
         const QImage first = screen.grab().toImage();
         clock.advance(3.9);
@@ -104,7 +143,7 @@ class RaffleScreenTest : public QObject {
         ManualClock clock;
         RaffleShow show = rollingShow(clock.now());
         QList<Move> moves;
-        RaffleScreen screen(clock, show, RaffleTextPart::award,
+        RaffleScreen screen(clock, motion, show, RaffleTextPart::award,
                             [&](RaffleTextPart part, const RaffleTextStyle& style, bool done) {
                                 moves.append({part, style, done});
                             });
@@ -130,12 +169,13 @@ class RaffleScreenTest : public QObject {
     void withoutAHandlerNothingMovesAndNoOutlineShows() {
         ManualClock clock;
         const RaffleShow show = rollingShow(clock.now());
-        RaffleScreen plain(clock, show, RaffleTextPart::award);
+        RaffleScreen plain(clock, motion, show, RaffleTextPart::award);
         plain.resize(1000, 500);
         QCOMPARE(plain.grab().toImage(), RaffleScreen::render(show, QSize(1000, 500), clock.now()));
         QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(500, 103));  // nothing to report to, nothing breaks
 
-        RaffleScreen editable(clock, show, RaffleTextPart::award, [](RaffleTextPart, const RaffleTextStyle&, bool) {});
+        RaffleScreen editable(clock, motion, show, RaffleTextPart::award,
+                              [](RaffleTextPart, const RaffleTextStyle&, bool) {});
         editable.resize(1000, 500);
         const QImage outlined = editable.grab().toImage();
         QVERIFY(hasColour(outlined, QRect(0, 60, 1000, 90), Theme::accent()));

@@ -35,6 +35,7 @@ struct WebPhoneRig {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
+            .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::make_unique<FakeMediaPipeline>(),
                                                     std::make_unique<FakeMediaPipeline>(), clock),
             .sound = std::make_unique<FakeSoundOutputs>(),
@@ -211,6 +212,7 @@ struct WebPhoneRig {
     QWebEngineProfile profile;  // off the record
     PageServer server;
     ManualClock clock{0};
+    ManualMotionSetting motion;
     MemoryPreferences defaults;
     GuestOutputLog guest;
     WebPagePool* pool = nullptr;

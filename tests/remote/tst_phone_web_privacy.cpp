@@ -15,6 +15,19 @@ const QByteArray shadowPasswordPage = R"(<html><body style="margin:0;background:
   '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
 <div style="height:3000px"></div></body></html>)";
 
+// And inside a closed shadow root, which only a reference kept at its making reaches.
+const QByteArray closedPasswordPage = R"(<html><body style="margin:0;background:#2a7"><div id="host"></div>
+<script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML =
+  '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
+<div style="height:3000px"></div></body></html>)";
+
+// A sign-in form in a frame of another origin (coloured, like the pages above).
+const QByteArray framedSignIn = R"(<html><body style="background:#27a"><input type="password"></body></html>)";
+QByteArray framing(const QUrl& frame) {
+    return R"(<html><body style="margin:0;background:#2a7"><iframe src=")" + frame.toEncoded() +
+           R"(" style="width:400px;height:200px"></iframe></body></html>)";
+}
+
 // A counter that moves on with every task the page runs, so the page never reads the same twice.
 const QByteArray restlessPage = R"(<html><body style="margin:0">
 <button id="b" style="position:absolute;left:0;top:0;width:400px;height:200px">0</button>
@@ -38,6 +51,7 @@ class PhoneWebPrivacyTest : public QObject {
         QTest::addColumn<QByteArray>("page");
         QTest::newRow("in the document") << passwordPage;
         QTest::newRow("in an open shadow root") << shadowPasswordPage;
+        QTest::newRow("in a closed shadow root") << closedPasswordPage;
     }
     void passwordFieldHoldsUntilScrolledAway() {
         QFETCH(QByteArray, page);
@@ -70,6 +84,20 @@ class PhoneWebPrivacyTest : public QObject {
         QCOMPARE(after[1].value("visual").toObject().value("scope"), picture.value("scope"));
         QCOMPARE(after[2], picture);
         QVERIFY(picture.value("scope").toString().startsWith(grant));
+    }
+
+    // A sign-in form in a frame of another origin holds the page back too.
+    void passwordFieldInAFrameHolds() {
+        PageServer otherOrigin;
+        otherOrigin.serve("/sign-in", framedSignIn);
+        WebPhoneRig rig;
+        QVERIFY(rig.pair());
+        rig.goLive("/framed", framing(otherOrigin.url("/sign-in")));
+        QCOMPARE(otherOrigin.hits("/sign-in"), 1);
+        QVERIFY(rig.tick(1000).isEmpty());
+        QVERIFY(rig.settled());
+        QVERIFY(rig.remote->privacyHold);
+        QVERIFY(rig.ofType("picture").isEmpty());
     }
 
     // A take during the hold is refused up front.

@@ -58,8 +58,7 @@ const QByteArray passwordPage = R"(<html><body style="margin:0">
 <input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">
 <div style="height:3000px"></div></body></html>)";
 
-// Fields inside an open shadow root count like the document's own; the tap probe finds the
-// element under the point inside it.
+// Fields inside an open shadow root count like the document's own.
 const QByteArray openShadowPage = R"(<html><body style="margin:0"><div id="host"></div>
 <script>document.getElementById('host').attachShadow({mode:'open'}).innerHTML =
   '<input type="password" style="position:absolute;left:0;top:0;width:200px;height:40px">';</script>
@@ -72,16 +71,26 @@ outer.getElementById('inner').attachShadow({mode:'open'}).innerHTML =
   '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';
 </script></body></html>)";
 
-// What a page's scripts cannot see, the probe cannot either: a closed shadow root and a frame
-// of another origin read as public pages.
+// Private fields out of the page's own reach: in a closed shadow root, and in frames of this
+// origin and of another (OTHER stands for the second origin on loopback), nested ones too.
 const QByteArray closedShadowPage = R"(<html><body><div id="host"></div>
 <script>document.getElementById('host').attachShadow({mode:'closed'}).innerHTML='<input type="password">';</script>
 </body></html>)";
 const QByteArray framedPassword = R"(<html><body><input type="password"></body></html>)";
-QByteArray crossOriginPage(const QUrl& frame) {
-    return "<html><body><iframe src=\"" + frame.toEncoded() +
-           "\" style=\"width:400px;height:200px\"></iframe></body></html>";
+const QByteArray framedNothing = R"(<html><body><button>ok</button><input type="checkbox"></body></html>)";
+QByteArray framing(const QByteArray& source) {
+    return "<html><body><iframe src=\"" + source + "\" style=\"width:400px;height:200px\"></iframe></body></html>";
 }
+QByteArray sandboxed(const QByteArray& source) {
+    return "<html><body><iframe sandbox src=\"" + source + "\"></iframe></body></html>";
+}
+// A closed root holding a button on the left and a text field on the right, no private field; the
+// page keeps the root, as pages that make closed roots do.
+const QByteArray closedWidgetsPage = R"(<html><body style="margin:0"><div id="host"></div>
+<script>window.closedRoot = document.getElementById('host').attachShadow({mode:'closed'});
+closedRoot.innerHTML = '<button style="position:absolute;left:0;top:0;width:400px;height:200px">go</button>' +
+  '<input type="text" style="position:absolute;left:400px;top:0;width:400px;height:200px">';</script>
+</body></html>)";
 
 }  // namespace
 
@@ -152,48 +161,81 @@ class RemotePicturesTest : public QObject {
         QVERIFY(probed(password, std::nullopt).has_value());
     }
 
-    void probeWalksOpenShadowRootsOnly() {
+    void probeWalksOpenShadowRoots() {
         WebRig rig;
-        PageServer otherOrigin;
-        otherOrigin.serve("/card", framedPassword);
         rig.server.serve("/open", openShadowPage);
-        rig.server.serve("/widgets", shadowWidgetsPage);
-        rig.server.serve("/closed", closedShadowPage);
-        rig.server.serve("/framed", crossOriginPage(otherOrigin.url("/card")));
-        // All four load at once: each takes seconds to paint off screen.
-        QList<Clip> clips;
-        for (const char* path : {"/open", "/widgets", "/closed", "/framed"}) {
-            clips << WebRig::clip(rig.server.url(path));
-            rig.pool.page(clips.last());
-        }
-
-        QWebEngineView* open = rig.loaded(clips[0]);
+        QWebEngineView* open = rig.loaded(WebRig::clip(rig.server.url("/open")));
         QVERIFY(open);
         QCOMPARE(probed(open, std::nullopt), std::nullopt);
         RemotePage::scroll(open, 1);
         QTRY_VERIFY(WebRig::eval(open, "scrollY").toDouble() > 0);
         QVERIFY(probed(open, std::nullopt).has_value());
+    }
 
-        QWebEngineView* widgets = rig.loaded(clips[1]);
+    // The tap probe finds the element under the point inside shadow roots, open or closed: a button
+    // there may be tapped, a text field may not.
+    void tapsSeeIntoShadowRoots_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("change");  // changes the button's text
+        QTest::newRow("open, two deep")
+            << shadowWidgetsPage
+            << QStringLiteral("document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
+        QTest::newRow("closed") << closedWidgetsPage
+                                << QStringLiteral("closedRoot.querySelector('button').textContent='x'");
+    }
+    void tapsSeeIntoShadowRoots() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, change);
+        WebRig rig;
+        rig.server.serve("/widgets", page);
+        QWebEngineView* widgets = rig.loaded(WebRig::clip(rig.server.url("/widgets")));
         QVERIFY(widgets);
         Hosted host(widgets);
         QTRY_COMPARE(WebRig::eval(widgets, "innerWidth").toInt(), 800);
-        const std::optional<QString> page = probed(widgets, std::nullopt);
-        QVERIFY(page.has_value());
-        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), page);           // the shadow root's button
-        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // a text field two shadow roots down
+        const std::optional<QString> shown = probed(widgets, std::nullopt);
+        QVERIFY(shown.has_value());
+        QCOMPARE(probed(widgets, QPointF(0.1, 0.1)), shown);          // the button
+        QCOMPARE(probed(widgets, QPointF(0.75, 0.1)), std::nullopt);  // the text field
         // The button inside the shadow root is part of the fingerprint.
-        WebRig::eval(widgets, "document.getElementById('outer').shadowRoot.querySelector('button').textContent='x'");
-        QVERIFY(probed(widgets, std::nullopt) != page);
+        WebRig::eval(widgets, change);
+        QVERIFY(probed(widgets, std::nullopt) != shown);
+    }
 
-        QWebEngineView* closed = rig.loaded(clips[2]);
-        QVERIFY(closed);
-        QVERIFY(probed(closed, std::nullopt).has_value());
-
-        QWebEngineView* framed = rig.loaded(clips[3]);
-        QVERIFY(framed);
-        QTRY_COMPARE(otherOrigin.hits("/card"), 1);
-        QVERIFY(probed(framed, std::nullopt).has_value());
+    // A private field anywhere in the page holds it back: in a closed shadow root, or in a frame
+    // of its own origin or of another, however deep; frames without one leave the page pictured.
+    void privateFieldsCountInEveryFrame_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("closed shadow root") << closedShadowPage << true;
+        QTest::newRow("same-origin frame") << framing("/password-frame") << true;
+        QTest::newRow("cross-origin frame") << framing("OTHER/password-frame") << true;
+        QTest::newRow("frame in a cross-origin frame") << framing("OTHER/framing-password") << true;
+        QTest::newRow("same-origin frame without one") << framing("/nothing-frame") << false;
+        QTest::newRow("cross-origin frame without one") << framing("OTHER/nothing-frame") << false;
+        // Frames where the page's scripts never run, and a frame written inline.
+        QTest::newRow("sandboxed frame") << sandboxed("/password-frame") << true;
+        QTest::newRow("sandboxed frame without one") << sandboxed("/nothing-frame") << false;
+        QTest::newRow("inline frame") << QByteArray(R"(<html><body><iframe srcdoc="<input type=password>"></iframe>)")
+                                      << true;
+    }
+    void privateFieldsCountInEveryFrame() {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, held);
+        WebRig rig;
+        PageServer other;
+        const QByteArray otherOrigin = other.url("/").toEncoded().chopped(1);
+        for (PageServer* server : {&rig.server, &other}) {
+            server->serve("/password-frame", framedPassword);
+            server->serve("/nothing-frame", framedNothing);
+            server->serve("/framing-password", framing("/password-frame"));
+        }
+        rig.server.serve("/page", page.replace("OTHER", otherOrigin));
+        QWebEngineView* view = rig.loaded(WebRig::clip(rig.server.url("/page")));
+        QVERIFY(view);
+        // The document is complete once every frame in it, however deep, has loaded.
+        QTRY_COMPARE(WebRig::eval(view, "document.readyState").toString(), QStringLiteral("complete"));
+        QCOMPARE(!probed(view, std::nullopt).has_value(), held);
+        QCOMPARE(!probed(view, std::nullopt).has_value(), held);  // each probe asks the frames anew
     }
 };
 

@@ -200,7 +200,7 @@ class SlideTrialTest : public QObject {
         QCOMPARE(loadsAtAnnouncement, (QList<bool>{true, false}));
         trial.accept();
 
-        RafflePractice practice(desk.clock(), desk.project(), desk.outputAspect());
+        RafflePractice practice(desk.clock(), desk.motion(), desk.project(), desk.outputAspect());
         practice.show();
         for (int step = 0; step < 4; ++step) practice.draw();
         QCOMPARE(practice.model().rounds.size(), 2);

@@ -111,7 +111,7 @@ class ToolsScreenTest : public QObject {
         desk.updateRaffle([](Raffle& raffle) { raffle.tickets = QStringList{"001", "002", "003", "004"}; });
         QTest::qWait(200);
         const QImage before = screenshot(guestArea);
-        RafflePractice practice(desk.clock(), desk.project(), desk.outputAspect(), &show.window);
+        RafflePractice practice(desk.clock(), desk.motion(), desk.project(), desk.outputAspect(), &show.window);
         practice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&practice));
         for (int step = 0; step < 4; ++step) {
