@@ -26,3 +26,11 @@ QHash<QString, QList<QUrl>> filesByName(const QString& folder) {
     }
     return names;
 }
+
+QString nearestFolder(const QUrl& file) {
+    if (!file.isLocalFile()) return {};
+    QDir folder = QFileInfo(file.toLocalFile()).absoluteDir();
+    while (!folder.exists() && !folder.isRoot())
+        if (!folder.cdUp()) break;
+    return folder.exists() ? folder.absolutePath() : QString();
+}

@@ -1,6 +1,7 @@
 #include "slides/Slides.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
 #include "slides/StoredFile.h"
@@ -137,7 +138,7 @@ QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTo
     const QString output = work.filePath(QStringLiteral("slides.pdf"));
     if (QFile source(deck.toLocalFile()); !source.copy(copy))
         throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（%2）。")
-                            .arg(QFileInfo(deck.toLocalFile()).fileName(), source.errorString()));
+                            .arg(QFileInfo(deck.toLocalFile()).fileName(), fileErrorText(source)));
     refuseEmpty(copy, tools);
 
     if (!RasterSlides::render(QUrl::fromLocalFile(copy), QUrl::fromLocalFile(output), tools)) {
