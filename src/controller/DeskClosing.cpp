@@ -3,6 +3,7 @@
 #include "controller/Desk.h"
 
 #include "controller/DeskRemote.h"
+#include "platform/Preferences.h"
 
 std::optional<QString> Desk::closingConcern() const {
     if (isDrawing()) return QStringLiteral("抽奖正在进行，关闭将中止本轮（不会开出中奖号码）。");
@@ -11,7 +12,8 @@ std::optional<QString> Desk::closingConcern() const {
 }
 
 bool Desk::writingPackage() const {
-    return packageExport_.isValid() && !packageExport_.isFinished();
+    // A future never started counts as finished.
+    return !packageExport_.isFinished();
 }
 
 void Desk::endShow() {

@@ -29,8 +29,11 @@ QHash<QString, QList<QUrl>> filesByName(const QString& folder) {
 
 QString nearestFolder(const QUrl& file) {
     if (!file.isLocalFile()) return {};
-    QDir folder = QFileInfo(file.toLocalFile()).absoluteDir();
-    while (!folder.exists() && !folder.isRoot())
-        if (!folder.cdUp()) break;
-    return folder.exists() ? folder.absolutePath() : QString();
+    QString folder = QFileInfo(file.toLocalFile()).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) return {};
+        folder = parent;
+    }
+    return folder;
 }

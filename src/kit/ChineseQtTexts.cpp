@@ -34,8 +34,8 @@ class MissingQtTexts final : public QTranslator {
 
 void useChineseLocale() {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    QLocale::setDefault(chinese);
-    // Qt reads the system locale from these variables once, on first use.
+    // Qt reads the system locale from these variables once, on first use;
+    // setting the default locale is such a use, so it comes after.
     constexpr std::array variables{"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES", "LANG"};
     QList<std::optional<QByteArray>> saved;
     for (const char* name : variables) {
@@ -47,6 +47,7 @@ void useChineseLocale() {
     qunsetenv("LC_ALL");
     for (qsizetype i = 0; i < saved.size(); ++i)
         if (saved[i]) qputenv(variables[size_t(i)], *saved[i]);
+    QLocale::setDefault(chinese);
 }
 
 bool installChineseQtTexts(QCoreApplication& app) {

@@ -33,11 +33,11 @@ class SystemErrorTextTest : public QObject {
         const bool limited = path.isEmpty();
         rlimit before{};
         if (limited) {
-            // Writing past the size limit fails with EFBIG once its signal is ignored.
+            // With no room under the size limit the first write fails with EFBIG, once its signal is ignored.
             path = dir_.filePath(QStringLiteral("big.bin"));
             QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small{4096, before.rlim_max};
+            const rlimit small{0, before.rlim_max};
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         }
         QFile file(path);

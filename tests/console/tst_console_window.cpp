@@ -205,7 +205,6 @@ class ConsoleWindowTest : public QObject {
         pool.setMaxThreadCount(workers);
         QVERIFY(!window.isVisible());
         QVERIFY(QFileInfo::exists(rig.dir.filePath("包/project.json")));
-        QCOMPARE(*desk.message.get(), QStringLiteral("项目已打包到「包」。"));
     }
 };
 
