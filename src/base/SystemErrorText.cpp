@@ -50,6 +50,7 @@ QString systemErrorText(int error) {
 QString fileErrorText(const QFileDevice& file) {
     const QString shown = file.errorString();
     for (const Cause& cause : causes)
-        if (shown == systemText(cause.error) || (cause.qtText && shown == QLatin1String(cause.qtText))) return QString::fromUtf16(cause.text);
+        if (shown == systemText(cause.error) || (cause.qtText && shown == QLatin1String(cause.qtText)))
+            return QString::fromUtf16(cause.text);
     return shown;
 }

@@ -39,8 +39,7 @@ class AspectBox final : public QWidget {
         const QSize room = size();
         const double width = std::min<double>(room.width(), room.height() * aspect_);
         const double height = width / aspect_;
-        const QRect place(int((room.width() - width) / 2), int((room.height() - height) / 2), int(width),
-                          int(height));
+        const QRect place(int((room.width() - width) / 2), int((room.height() - height) / 2), int(width), int(height));
         content_->setGeometry(place);
         cover_->setGeometry(place);
     }

@@ -72,8 +72,7 @@ void copyByReading(int in, int out, const QString& name) {
 }  // namespace
 
 QString fileFailure(const QString& action, const QString& name, int error) {
-    return QStringLiteral("无法%1「%2」（%3）。")
-        .arg(action, name, systemErrorText(error));
+    return QStringLiteral("无法%1「%2」（%3）。").arg(action, name, systemErrorText(error));
 }
 
 void copyRegularFile(const std::string& from, const std::string& to, const QString& name) {

@@ -192,8 +192,7 @@ void WebCheckTest::unreachableAddressTellsWhy() {
     const quint16 port = closed.serverPort();
     closed.close();
     const Clip clip = addToSelectedProject(
-        *rig.desk,
-        Clip{.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), .section = Shelf::web});
+        *rig.desk, Clip{.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), .section = Shelf::web});
     WebCheck* check = inspect(rig, clip);
     QVERIFY(check);
     QVERIFY(!visible(check, "webCheckFailure"));

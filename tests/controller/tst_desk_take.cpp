@@ -2,9 +2,9 @@
 #include "controller/MovieMaker.h"
 
 #include <QBuffer>
-#include <QSemaphore>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
@@ -128,13 +128,14 @@ class DeskTakeTest : public QObject {
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         whole.save(&buffer, "JPEG");
-        QTest::newRow("unreadable photo") << "broken.jpg" << QByteArray("not a picture") << false << "这张图片无法读取。";
+        QTest::newRow("unreadable photo")
+            << "broken.jpg" << QByteArray("not a picture") << false << "这张图片无法读取。";
         QTest::newRow("cut-off photo") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << false << "这张图片无法读取。";
         QTest::newRow("missing file") << "gone.jpg" << QByteArray() << false << "找不到「gone.jpg」，请重新添加。";
         QTest::newRow("placeholder") << "cut.mp4" << QByteArray("x") << true << "快剪还没有成片，请先替换素材。";
         QTest::newRow("missing local page") << "gone.html" << QByteArray() << false << "网页地址或本地文件无效。";
-        QTest::newRow("unplayable movie") << "bad.mp4" << QByteArray("not a movie") << false
-                                          << "视频无法播放，请检查文件或编码。";
+        QTest::newRow("unplayable movie")
+            << "bad.mp4" << QByteArray("not a movie") << false << "视频无法播放，请检查文件或编码。";
     }
     void failedTakeKeepsTheOldItem() {
         QFETCH(QString, file);

@@ -205,8 +205,8 @@ void GuestWebTest::noScrollBarsOnTheGuestScreen() {
                                    .arg(content)
                                    .toUtf8());
     QVERIFY(rig.project());
-    const Clip clip = addToSelectedProject(
-        *rig.desk, Clip{.url = rig.server.url("/large"), .section = Shelf::web, .webZoom = zoom});
+    const Clip clip =
+        addToSelectedProject(*rig.desk, Clip{.url = rig.server.url("/large"), .section = Shelf::web, .webZoom = zoom});
     QVERIFY(rig.approve(clip));
     QVERIFY(rig.guestShows(green));
     QVERIFY(Rig::eval(rig.mainPage(clip), "document.documentElement.scrollHeight > innerHeight").toBool());
@@ -261,7 +261,8 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
         const QImage shot = screenshot(guestArea);
         return near(shot.pixelColor(960 - 440, 540 - 240), green, 12) &&
                near(shot.pixelColor(960 + 440, 540 + 240), green, 12) &&
-               near(shot.pixelColor(960 - 490, 540), Qt::black, 12) && near(shot.pixelColor(960, 540 + 280), Qt::black, 12);
+               near(shot.pixelColor(960 - 490, 540), Qt::black, 12) &&
+               near(shot.pixelColor(960, 540 + 280), Qt::black, 12);
     };
     QVERIFY(QTest::qWaitFor(placedHalf, 10000));
 }
@@ -338,7 +339,8 @@ void GuestWebTest::withdrawals() {
         const quint16 closed = probe.serverPort();
         probe.close();
         // The window opens blank (no withdrawal yet), then its load fails.
-        rig.script(main, QStringLiteral("const w = window.open(); w.location.href = 'http://127.0.0.1:%1/';").arg(closed));
+        rig.script(main,
+                   QStringLiteral("const w = window.open(); w.location.href = 'http://127.0.0.1:%1/';").arg(closed));
     } else {
         QCOMPARE(::kill(pid_t(main->page()->renderProcessPid()), SIGKILL), 0);
     }

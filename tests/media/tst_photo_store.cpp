@@ -132,8 +132,8 @@ class PhotoStoreTest : public QObject {
     // kept of it. The end of an embedded thumbnail is not the end of the photo.
     void cutOffPhotosAreRefused_data() {
         QTest::addColumn<bool>("progressive");
-        QTest::addColumn<bool>("thumbnail");  // an embedded JPEG ahead of the picture
-        QTest::addColumn<int>("cut");         // percent of the file kept; 100: whole
+        QTest::addColumn<bool>("thumbnail");   // an embedded JPEG ahead of the picture
+        QTest::addColumn<int>("cut");          // percent of the file kept; 100: whole
         QTest::addColumn<QByteArray>("tail");  // bytes after the end marker
         QTest::addColumn<bool>("shown");
         QTest::newRow("whole") << false << false << 100 << QByteArray() << true;
