@@ -57,6 +57,18 @@ QString label(QWidget& owner, const QString& name) {
     return found ? found->text() : QString();
 }
 
+// The panel's form for a new prize, its name typed.
+QDialog* newPrizeNamed(PanelRig& rig, const QString& typed) {
+    rig.open(RaffleStep::settings);
+    rig.panel->change([](RafflePanelState& state) { state.editing = DrawPrize(); });
+    rig.settle();
+    auto* form = rig.find<QDialog>(QStringLiteral("prizeForm"));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("prizeName"));
+    name->setText(typed);
+    name->textEdited(typed);
+    return form;
+}
+
 }  // namespace
 
 class RaffleSheetsTest : public QObject {
@@ -370,13 +382,7 @@ class RaffleSheetsTest : public QObject {
         QFETCH(bool, here);
         QFETCH(QString, reason);
         PanelRig rig;
-        rig.open(RaffleStep::settings);
-        rig.panel->change([](RafflePanelState& state) { state.editing = DrawPrize(); });
-        rig.settle();
-        auto* form = rig.find<QDialog>(QStringLiteral("prizeForm"));
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("prizeName"));
-        name->setText(QStringLiteral("红包"));
-        name->textEdited(name->text());
+        QDialog* form = newPrizeNamed(rig, QStringLiteral("红包"));
         if (here)
             rig.desk().presentRaffle(true);
         else
@@ -406,13 +412,7 @@ class RaffleSheetsTest : public QObject {
 
     void cancelledPrizeFormStoresNothing() {
         PanelRig rig;
-        rig.open(RaffleStep::settings);
-        rig.panel->change([](RafflePanelState& state) { state.editing = DrawPrize(); });
-        rig.settle();
-        auto* form = rig.find<QDialog>(QStringLiteral("prizeForm"));
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("prizeName"));
-        name->setText(QStringLiteral("红包"));
-        name->textEdited(name->text());
+        QDialog* form = newPrizeNamed(rig, QStringLiteral("红包"));
         form->findChild<QPushButton*>(QStringLiteral("prizeCancel"))->click();
         rig.settle();
         QVERIFY(rig.raffle().prizes.isEmpty());
