@@ -46,6 +46,7 @@ SlideTools slideTools(std::shared_ptr<SlideCacheRoom> room) {
 // the run, over the standard preferences store, with the console over it.
 int main(int argc, char** argv) {
     chooseMediaDefaults();
+    useChineseLocale();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talvik"));
     QApplication::setApplicationName(QStringLiteral("TalvikOrvane"));
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
 
     desk.phoneRemote();
     ConsoleWindow window(desk, remote);
+    // Off-stage web views and the guest window are windows too: closing the
+    // console, not the last window, ends the program.
+    QObject::connect(&window, &ConsoleWindow::showEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

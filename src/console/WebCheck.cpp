@@ -19,13 +19,17 @@
 
 namespace {
 
-// Black, with its one content fitted in at an aspect ratio, centred.
+// Black, with its content fitted in at an aspect ratio, centred, and a
+// cover of the same place above it.
 class AspectBox final : public QWidget {
   public:
-    AspectBox(QWidget* content, double aspect, QWidget* parent) : QWidget(parent), content_(content), aspect_(aspect) {
+    AspectBox(QWidget* content, QWidget* cover, double aspect, QWidget* parent)
+        : QWidget(parent), content_(content), cover_(cover), aspect_(aspect) {
         setObjectName(QStringLiteral("webCheckPage"));
         Theme::paintSurface(this, Qt::black);
         content_->setParent(this);
+        cover_->setParent(this);
+        cover_->raise();
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
@@ -35,12 +39,14 @@ class AspectBox final : public QWidget {
         const QSize room = size();
         const double width = std::min<double>(room.width(), room.height() * aspect_);
         const double height = width / aspect_;
-        content_->setGeometry(int((room.width() - width) / 2), int((room.height() - height) / 2), int(width),
-                              int(height));
+        const QRect place(int((room.width() - width) / 2), int((room.height() - height) / 2), int(width), int(height));
+        content_->setGeometry(place);
+        cover_->setGeometry(place);
     }
 
   private:
     QWidget* content_;
+    QWidget* cover_;
     double aspect_;
 };
 
@@ -88,7 +94,15 @@ WebCheck::WebCheck(Desk& desk, Target target, QWidget* parent)
     surface_->setInteractive(true);
     // Modal over the console: the console's own pictures get the page back when the sheet goes.
     surface_->setKeepsPage(true);
-    rows->addWidget(new AspectBox(surface_, desk_.outputAspect(), this), 1);
+    // A page that failed to load shows why in its place, not the white of a page never drawn.
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("webCheckFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->setFont(Theme::font(Theme::TextStyle::headline));
+    failure_->setStyleSheet(QStringLiteral("background:black;color:white;padding:24px;"));
+    failure_->hide();
+    rows->addWidget(new AspectBox(surface_, failure_, desk_.outputAspect(), this), 1);
 
     auto* footer = new QHBoxLayout;
     auto* note = new QLabel(QStringLiteral("先完成登录或进入大屏，核对当前页面。网页媒体默认暂停。"), this);
@@ -157,6 +171,9 @@ void WebCheck::operateGuestPage(QObject* shown) {
 }
 
 void WebCheck::refreshConfirm() {
+    const std::optional<QString> failure = desk_.webPages.failure(shownView());
+    failure_->setText(failure.value_or(QString()));
+    failure_->setVisible(failure.has_value());
     const bool child = !child_.isNull();
     confirm_->setText(child ? QStringLiteral("只投大屏子页") : QStringLiteral("只投本页"));
     confirm_->setEnabled(!(original_ && child) && desk_.webPages.ready(shownView()));

@@ -51,6 +51,7 @@ class WebCheck final : public QDialog {
     SegmentedPicker* picker_;
     QPushButton* closeChild_;
     WebSurface* surface_;
+    QLabel* failure_;
     QPushButton* confirm_;
     ClockTask tick_;
 };

@@ -402,6 +402,16 @@ class Desk final : public QObject {
     // The factor that shrinks the guest picture for the venue's safe margin.
     double screenScale() const;
 
+    // --- Closing the console (DeskClosing.cpp) ------------------------------------
+    // Why the show should not end right now, for the operator to decide:
+    // a rolling draw, a package being written; none when nothing stands in the way.
+    std::optional<QString> closingConcern() const;
+    bool writingPackage() const;
+    // Ends the show before the program quits: the library and the live
+    // position saved, the pairing ended, players and web pages stopped, the
+    // guest window closed.
+    void endShow();
+
   signals:
     // Announced on every write of a published field.
     void changed();

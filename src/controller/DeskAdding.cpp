@@ -56,6 +56,7 @@ void Desk::choose(Shelf shelf) {
     const std::optional<QList<QUrl>> chosen = openPanel(OpenPanel{
         .title = QStringLiteral("添加") + title(shelf),
         .types = types(shelf),
+        .typeName = typeName(shelf),
         .files = true,
         .folders = shelf != Shelf::web,
         .multiple = true,

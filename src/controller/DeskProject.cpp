@@ -88,7 +88,7 @@ void Desk::replacement(const Clip& clip, const QUrl& url) {
 
 void Desk::pickReplacement(const Clip& clip) {
     const std::optional<QList<QUrl>> chosen =
-        openPanel(OpenPanel{.types = types(Shelf::cut), .files = true, .folders = false, .multiple = false});
+        openPanel(OpenPanel{.types = types(Shelf::cut), .typeName = typeName(Shelf::cut)});
     if (!chosen || chosen->isEmpty()) return;
     replacement(clip, chosen->first());
 }

@@ -5,6 +5,7 @@
 // happens back on the GUI thread, against the library as it stands then.
 #include "controller/Desk.h"
 
+#include "base/SystemErrorText.h"
 #include "controller/EditRules.h"
 #include "controller/FolderNames.h"
 #include "media/FileThumbnail.h"
@@ -24,6 +25,10 @@ const QString nothingToLocate = QStringLiteral("没有可唯一匹配的缺失�
 const QString located = QStringLiteral("已处理同名文件，请重新开场检查。");
 const QString diagnosticsSaved = QStringLiteral("诊断已保存，不含网页地址、文件路径或名单。");
 constexpr int listedNames = 6;
+
+QString notSaved(const QString& name, const QString& cause) {
+    return QStringLiteral("无法保存「%1」（%2）。").arg(name, cause);
+}
 
 const Clip* findClip(const Project& project, const QUuid& id) {
     const auto found =
@@ -57,7 +62,7 @@ QString flag(bool on) {
 
 void Desk::pickCover(const Clip& clip) {
     const std::optional<QList<QUrl>> chosen =
-        openPanel(OpenPanel{.types = {QStringLiteral("image/*")}, .files = true, .folders = false, .multiple = false});
+        openPanel(OpenPanel{.types = types(Shelf::image), .typeName = typeName(Shelf::image)});
     if (!chosen || chosen->isEmpty()) return;
     const QUuid projectID = library->selected;
     const QUuid clipID = clip.id;
@@ -78,7 +83,7 @@ void Desk::pickCover(const Clip& clip) {
 void Desk::relink(const Clip& clip) {
     const Shelf shelf = clip.shelf();
     const std::optional<QList<QUrl>> chosen =
-        openPanel(OpenPanel{.types = types(shelf), .files = true, .folders = false, .multiple = false});
+        openPanel(OpenPanel{.types = types(shelf), .typeName = typeName(shelf), .folder = nearestFolder(clip.url)});
     if (!chosen || chosen->isEmpty()) return;
     const QUrl url = chosen->first();
     if (!accepts(shelf, url)) return;
@@ -171,12 +176,12 @@ void Desk::diagnostics() {
     if (!place || !place->isLocalFile()) return;
     QSaveFile file(place->toLocalFile());
     if (!file.open(QIODevice::WriteOnly)) {
-        message = file.errorString();
+        message = notSaved(place->fileName(), fileErrorText(file));
         return;
     }
     file.write(diagnosticsText().toUtf8());
     if (!file.commit()) {
-        message = file.errorString();
+        message = notSaved(place->fileName(), fileErrorText(file));
         return;
     }
     message = diagnosticsSaved;

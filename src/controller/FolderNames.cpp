@@ -26,3 +26,14 @@ QHash<QString, QList<QUrl>> filesByName(const QString& folder) {
     }
     return names;
 }
+
+QString nearestFolder(const QUrl& file) {
+    if (!file.isLocalFile()) return {};
+    QString folder = QFileInfo(file.toLocalFile()).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) return {};
+        folder = parent;
+    }
+    return folder;
+}

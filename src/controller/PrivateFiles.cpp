@@ -1,6 +1,7 @@
 #include "controller/PrivateFiles.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 #include "platform/PrivateFolder.h"
 
 #include <QDir>
@@ -12,24 +13,10 @@
 
 namespace {
 
+// The journal's own words where the general cause would mislead.
 QString cause(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("磁盘空间不足");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("没有写入权限");
-        case EROFS:
-            return QStringLiteral("磁盘为只读");
-        case ENOTDIR:
-        case EEXIST:
-            return QStringLiteral("存档文件夹的位置被同名文件占用");
-        case EIO:
-            return QStringLiteral("磁盘读写出错");
-        default:
-            return QStringLiteral("系统错误 %1").arg(error);
-    }
+    if (error == ENOTDIR || error == EEXIST) return QStringLiteral("存档文件夹的位置被同名文件占用");
+    return systemErrorText(error);
 }
 
 [[noreturn]] void fail(int error) {

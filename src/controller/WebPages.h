@@ -43,6 +43,9 @@ class WebPages {
     virtual QObject* guest(const QUuid& clip) const = 0;
     // The view finished its last load and is not loading now.
     virtual bool ready(QObject* view) const = 0;
+    // Why the view's last load failed, "无法连接到服务器（net::ERR_CONNECTION_REFUSED）";
+    // none while it loads, once it loaded, or for a view the pool does not know.
+    virtual std::optional<QString> failure(QObject* view) const = 0;
     // Calls `ready` at once when the page has loaded, else once it loads (no
     // text) or fails (the failure sentence). The one waiter; a later call or
     // cancelWait() drops it unanswered.

@@ -9,7 +9,8 @@
 
 namespace {
 
-// One filter for every type offered: Qt's own list would show one type at a time.
+// One named filter for every type offered, "视频 (*.mp4 *.mov …)": Qt's own
+// list would show one type at a time.
 QString nameFilter(const OpenPanel& panel) {
     QStringList patterns;
     const QMimeDatabase database;
@@ -17,7 +18,8 @@ QString nameFilter(const OpenPanel& panel) {
         for (const QString& pattern : database.mimeTypeForName(name).globPatterns())
             if (!patterns.contains(pattern)) patterns.append(pattern);
     if (patterns.isEmpty()) return {};
-    return panel.title + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    const QString name = panel.typeName.isEmpty() ? QStringLiteral("可用文件") : panel.typeName;
+    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -30,6 +32,7 @@ FileAndFolderDialog::FileAndFolderDialog(const OpenPanel& panel, QWidget* parent
     else
         setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, !panel.files);
+    if (!panel.folder.isEmpty()) setDirectory(panel.folder);
     const QString filter = nameFilter(panel);
     if (panel.files && !filter.isEmpty()) setNameFilter(filter);
 }

@@ -123,6 +123,24 @@ bool isPackageName(const QUrl& url) {
     return std::any_of(allShelves.begin(), allShelves.end(), [&url](Shelf shelf) { return accepts(shelf, url); });
 }
 
+QString typeName(Shelf shelf) {
+    switch (shelf) {
+        case Shelf::cut:
+        case Shelf::video:
+            return QStringLiteral("视频");
+        case Shelf::album:
+        case Shelf::agency:
+        case Shelf::couple:
+        case Shelf::image:
+            return QStringLiteral("图片");
+        case Shelf::slides:
+            return QStringLiteral("演示文稿");
+        case Shelf::web:
+            return QStringLiteral("网页");
+    }
+    Q_UNREACHABLE();
+}
+
 QStringList types(Shelf shelf) {
     switch (shelf) {
         case Shelf::cut:

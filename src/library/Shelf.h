@@ -27,3 +27,5 @@ bool isPackageName(const QUrl& url);
 
 // The MIME type names that the shelf's add-files panel offers, in a fixed order.
 QStringList types(Shelf shelf);
+// What those types are, as the panel's type list names them: "视频", "图片".
+QString typeName(Shelf shelf);

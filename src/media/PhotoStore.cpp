@@ -1,5 +1,6 @@
 #include "media/PhotoStore.h"
 
+#include "media/ImageCompleteness.h"
 #include "media/MediaRevision.h"
 
 #include <QFile>
@@ -78,6 +79,8 @@ PhotoPtr PhotoStore::load(const QUrl& file, bool album) {
 
     const QString path = file.toLocalFile();
     if (isSpecialFile(path)) return nullptr;
+    // Neither decoded nor kept as bytes: a cut-off file shows grey where its data ends.
+    if (!photoDataComplete(path)) return nullptr;
     std::optional<Decoded> decoded = decodePixels(path, album);
     if (!decoded) decoded = readOriginal(path);
     if (!decoded) return nullptr;

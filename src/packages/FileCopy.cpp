@@ -1,13 +1,13 @@
 #include "packages/FileCopy.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -72,8 +72,7 @@ void copyByReading(int in, int out, const QString& name) {
 }  // namespace
 
 QString fileFailure(const QString& action, const QString& name, int error) {
-    return QStringLiteral("无法%1「%2」（%3）。")
-        .arg(action, name, QString::fromStdString(std::generic_category().message(error)));
+    return QStringLiteral("无法%1「%2」（%3）。").arg(action, name, systemErrorText(error));
 }
 
 void copyRegularFile(const std::string& from, const std::string& to, const QString& name) {

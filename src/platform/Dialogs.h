@@ -11,6 +11,8 @@
 struct OpenPanel {
     QString title{};
     QStringList types{};  // MIME type names of the files offered; empty: any file
+    QString typeName{};   // what the types are, for the panel's type list: "视频"
+    QString folder{};     // where the panel opens; empty: where the last one was
     bool files = true;
     bool folders = false;
     bool multiple = false;

@@ -5,6 +5,7 @@
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 #include "library/OrientedPhoto.h"
+#include "library/Shelf.h"
 #include "media/MediaRevision.h"
 #include "raffle_panel/ColorWell.h"
 #include "raffle_panel/LookEdits.h"
@@ -410,7 +411,8 @@ void LookDesigner::pickerBackground() {
     if (!desk_.dialogs()) return;
     const std::optional<QList<QUrl>> chosen = desk_.dialogs()->open(OpenPanel{
         .title = QStringLiteral("选择背景图片"),
-        .types = {QStringLiteral("image/*")},
+        .types = types(Shelf::image),
+        .typeName = typeName(Shelf::image),
     });
     if (chosen && !chosen->isEmpty()) setBackground(chosen->first());
 }

@@ -1,6 +1,7 @@
 #include "raffle_panel/PrizeForm.h"
 
 #include "kit/Theme.h"
+#include "raffle/DrawError.h"
 #include "raffle/Raffle.h"
 #include "raffle_panel/BatchField.h"
 #include "raffle_panel/RoundSizePicker.h"
@@ -62,6 +63,13 @@ PrizeForm::PrizeForm(const DrawPrize& prize, Save save, QWidget* parent)
         refresh();
     });
 
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("prizeError"));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::warning())));
+    error_->hide();
+    column->addWidget(error_);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -76,7 +84,13 @@ PrizeForm::PrizeForm(const DrawPrize& prize, Save save, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(store_, &QPushButton::clicked, this, [this] {
         if (!savable(prize_.name, total_, prize_.batch)) return;
-        save_(prize_);
+        try {
+            save_(prize_);
+        } catch (const DrawError& refusal) {
+            error_->setText(refusal.reason());
+            error_->show();
+            return;
+        }
         accept();
     });
     refresh();

@@ -9,13 +9,15 @@
 
 class BatchField;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class RoundSizePicker;
 
 // The sheet that edits one prize of the advanced mode on a copy: "保存"
 // hands the copy to `save` and closes, "取消" drops it. An invalid prize
-// cannot be saved.
+// cannot be saved; a save refused with a DrawError keeps the sheet open with
+// the edit and the reason.
 class PrizeForm final : public QDialog {
     Q_OBJECT
   public:
@@ -39,4 +41,5 @@ class PrizeForm final : public QDialog {
     BatchField* totalField_;
     RoundSizePicker* batch_;
     QPushButton* store_;
+    QLabel* error_;
 };

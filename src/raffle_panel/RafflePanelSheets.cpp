@@ -17,6 +17,7 @@
 namespace {
 
 const QString revealRoundFirst = QStringLiteral("请先停止并揭晓本轮抽奖。");
+const QString anotherWeddingDraws = QStringLiteral("另一场婚礼正在抽奖，揭晓后才能保存奖品。");
 const QString revokeNotJournaled = QStringLiteral("撤销已登记，备用存档写入失败。");
 
 QString idText(const QUuid& id) {
@@ -105,6 +106,10 @@ QDialog* RafflePanel::makeSheet(const QString& kind) {
 }
 
 void RafflePanel::savePrize(const DrawPrize& prize) {
+    // The controller drops raffle edits while any round rolls: the form keeps the edit and says why.
+    if (desk_.isDrawing())
+        throw DrawError(desk_.raffleShow->value().project == desk_.project().id ? revealRoundFirst
+                                                                                : anotherWeddingDraws);
     desk_.updateRaffle([&](Raffle& raffle) {
         const auto same = std::find_if(raffle.prizes.begin(), raffle.prizes.end(),
                                        [&](const DrawPrize& stored) { return stored.id == prize.id; });

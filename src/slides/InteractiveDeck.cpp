@@ -1,6 +1,7 @@
 #include "slides/InteractiveDeck.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 #include "slides/DeckBuild.h"
 #include "slides/SlideCacheRoom.h"
 #include "slides/Slides.h"
@@ -109,7 +110,7 @@ PreparedSlides prepare(const QUrl& deck, const SlideTools& tools, const DeckBuil
     }
     QFile plansFile(ready.filePath(QStringLiteral("pages.json")));
     if (!plansFile.open(QIODevice::WriteOnly) || plansFile.write(encoded) < 0 || !plansFile.flush())
-        throw ShowError(QStringLiteral("无法写入「pages.json」（%1）。").arg(plansFile.errorString()));
+        throw ShowError(QStringLiteral("无法写入「pages.json」（%1）。").arg(fileErrorText(plansFile)));
     plansFile.close();
     const auto room = roomFor(tools.cacheRoom.get(), folder, ready.path());
     storeFolder(ready.path(), folder, [](const QString& present) { return usablePlans(present).has_value(); });

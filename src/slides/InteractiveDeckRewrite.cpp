@@ -3,6 +3,7 @@
 #include "slides/DeckBuild.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 #include "slides/DeckRules.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
@@ -47,7 +48,7 @@ class Parts {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             throw ShowError(
-                QStringLiteral("无法写入「%1」（%2）。").arg(QFileInfo(file).fileName(), out.errorString()));
+                QStringLiteral("无法写入「%1」（%2）。").arg(QFileInfo(file).fileName(), fileErrorText(out)));
         names_.push_back(name);
     }
 
@@ -90,12 +91,12 @@ void archive(const DeckBuild& build, const Parts& parts) {
     const QString destination = build.destination.toLocalFile();
     if (QFile source(build.deck.toLocalFile()); !source.copy(destination))
         throw ShowError(QStringLiteral("无法复制「%1」（%2）。")
-                            .arg(QFileInfo(source.fileName()).fileName(), source.errorString()));
+                            .arg(QFileInfo(source.fileName()).fileName(), fileErrorText(source)));
     const QString listFile = QFileInfo(destination).dir().filePath(QStringLiteral("parts.txt"));
     QFile list(listFile);
     const QByteArray names = parts.list();
     if (!list.open(QIODevice::WriteOnly) || list.write(names) != names.size() || !list.flush())
-        throw ShowError(QStringLiteral("无法写入「parts.txt」（%1）。").arg(list.errorString()));
+        throw ShowError(QStringLiteral("无法写入「parts.txt」（%1）。").arg(fileErrorText(list)));
     list.close();
     const ProgramRun run = runProgram(ProgramCall{
         .program = build.tools.zip,

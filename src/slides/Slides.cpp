@@ -3,6 +3,7 @@
 #include "base/ShowError.h"
 #include "media/MediaRevision.h"
 #include "slides/KeynoteBundle.h"
+#include "base/SystemErrorText.h"
 #include "slides/OutsideProgram.h"
 #include "slides/RasterSlides.h"
 #include "slides/SlideCacheRoom.h"
@@ -158,7 +159,7 @@ QUrl pdf(const QUrl& deck, const std::optional<QUrl>& destination, const SlideTo
         KeynoteBundle::pack(deck.toLocalFile(), copy, tools);
     else if (QFile source(deck.toLocalFile()); !source.copy(copy))
         throw ShowError(QStringLiteral("无法复制幻灯片文件「%1」（%2）。")
-                            .arg(QFileInfo(deck.toLocalFile()).fileName(), source.errorString()));
+                            .arg(QFileInfo(deck.toLocalFile()).fileName(), fileErrorText(source)));
     refuseEmpty(copy, tools);
 
     if (!RasterSlides::render(QUrl::fromLocalFile(copy), QUrl::fromLocalFile(output), tools)) {

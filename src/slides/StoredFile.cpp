@@ -1,6 +1,7 @@
 #include "slides/StoredFile.h"
 
 #include "base/ShowError.h"
+#include "base/SystemErrorText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 
@@ -21,7 +21,7 @@ ShowError notStored(const QString& target, const QString& reason) {
 }
 
 QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
 QString besideTarget(const QString& target, const char* ending) {
@@ -56,7 +56,7 @@ void copyFolder(const QString& from, const QString& to, const QString& target) {
         if (entry.isDir()) {
             copyFolder(entry.filePath(), copy, target);
         } else if (QFile file(entry.filePath()); !file.copy(copy)) {
-            throw notStored(target, file.errorString());
+            throw notStored(target, fileErrorText(file));
         }
     }
 }
@@ -72,7 +72,7 @@ void storeFile(const QString& finished, const QString& target, const UsableCheck
     makeParent(target);
     if (QFileInfo::exists(target) && usable(target)) return;
     const Staged staged{besideTarget(target, ".part")};
-    if (QFile file(finished); !file.copy(staged.path)) throw notStored(target, file.errorString());
+    if (QFile file(finished); !file.copy(staged.path)) throw notStored(target, fileErrorText(file));
     // A racing writer's usable file may be replaced by ours: both are whole.
     if (std::rename(QFile::encodeName(staged.path).constData(), QFile::encodeName(target).constData()) != 0)
         throw notStored(target, systemReason());

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -82,6 +83,9 @@ QWebEngineView* WebPagePool::makeView(const QString& folder, bool onStage) {
     auto* view = new QWebEngineView;
     auto* page = new PoolPage(&profile_, view);
     if (!folder.isEmpty()) page->setUrlRequestInterceptor(new FolderScope(folder, page));
+    // The guests see this view's picture, live or mirrored: the engine's
+    // scroll bars would stand on the big screen. The page still scrolls.
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     view->setPage(page);
     view->resize(layoutSize_);
     if (onStage) offstage(view);
@@ -126,6 +130,12 @@ QObject* WebPagePool::guest(const QUuid& clip) const {
 bool WebPagePool::ready(QObject* page) const {
     QWebEngineView* shown = view(page);
     return shown && loaded_.contains(shown) && !shown->page()->isLoading() && EnginePicture::of(shown)->painted();
+}
+
+std::optional<QString> WebPagePool::failure(QObject* page) const {
+    const QWebEngineView* shown = view(page);
+    if (!shown || !failures_.contains(shown)) return std::nullopt;
+    return failures_.value(shown);
 }
 
 void WebPagePool::navigate(QWebEngineView* view, const QUrl& url) {
@@ -198,6 +208,7 @@ bool WebPagePool::allowNavigation(QWebEngineView* view, const QUrl& url, QWebEng
 
 void WebPagePool::started(QWebEngineView* view) {
     loaded_.remove(view);
+    failures_.remove(view);
     EnginePicture::of(view)->documentStarted();
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
@@ -261,6 +272,7 @@ void WebPagePool::report(QWebEngineView* view, int code, const QString& engineTe
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
     const QString description = webErrorText(code, engineText);
+    failures_.insert(view, description);
     const bool main = isMainPage(view, *clip);
     if (main) resolve(*clip, QStringLiteral("网页加载失败：") + description);
     if (failed) failed(*clip, (main ? QStringLiteral("网页") : QStringLiteral("新窗口")) + QStringLiteral("加载失败：") + description);
@@ -271,6 +283,7 @@ void WebPagePool::terminated(QWebEngineView* view) {
     loaded_.remove(view);
     const std::optional<QUuid> clip = owner(view);
     if (!clip) return;
+    failures_.insert(view, exitedForOwner);
     if (isMainPage(view, *clip)) resolve(*clip, exitedForWaiter);
     if (failed) failed(*clip, exitedForOwner);
 }
@@ -386,6 +399,7 @@ void WebPagePool::zoom(QObject* page, double factor) {
 
 void WebPagePool::teardown(QWebEngineView* view) {
     loaded_.remove(view);
+    failures_.remove(view);
     limits_.erase(view);
     homes_.remove(view);
     auto* page = static_cast<PoolPage*>(view->page());

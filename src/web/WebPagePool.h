@@ -54,6 +54,7 @@ class WebPagePool final : public QObject, public WebPages {
     QObject* pageFor(const QUuid& clip) const override;
     QObject* guest(const QUuid& clip) const override;
     bool ready(QObject* view) const override;
+    std::optional<QString> failure(QObject* view) const override;
     void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override;
     void cancelWait() override;
     void closeGuest(const QUuid& clip) override;
@@ -115,6 +116,7 @@ class WebPagePool final : public QObject, public WebPages {
     QHash<QUuid, QList<QWebEngineView*>> children_;
     std::optional<QUuid> active_;
     QSet<const QWebEngineView*> loaded_;
+    QHash<const QWebEngineView*, QString> failures_;
     std::optional<Waiter> waiting_;
     QHash<const QWebEngineView*, QUrl> homes_;  // the clip address a view's first load came from
     std::map<const QWebEngineView*, ClockTask> limits_;

@@ -1,10 +1,17 @@
 #include "console/Console.h"
 #include "console/ConsoleWindow.h"
 #include "controller/DeskRig.h"
+#include "controller/FakeGuestOutput.h"
+#include "controller/RaffleRig.h"
+#include "library/ResumePoint.h"
 #include "raffle_panel/RafflePanel.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 class ConsoleWindowTest : public QObject {
@@ -111,7 +118,93 @@ class ConsoleWindowTest : public QObject {
             window.close();
         }
         QVERIFY(rig.remote);
-        QCOMPARE(rig.remote->stops, QStringList{QStringLiteral("未开启")});
+        QVERIFY(!rig.remote->stops.isEmpty());
+        for (const QString& status : rig.remote->stops) QCOMPARE(status, QStringLiteral("未开启"));
+    }
+
+    // With the guest window open and a photo live, closing the console ends
+    // the show: the live position stored, the guest window and the playback
+    // gone, and the program told to quit (the guest window alone kept it running).
+    void closingEndsTheShow() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        QImage picture(64, 36, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(rig.dir.filePath("live.png")));
+        const Clip photo = rig.add(Clip{.url = QUrl::fromLocalFile(rig.dir.filePath("live.png"))});
+        desk.activeScreen = GuestScreen{QStringLiteral("GUEST"), QRectF(0, 0, 1920, 1080), 1};
+        desk.output = std::make_unique<FakeGuestOutput>(rig.guest);
+        desk.play(photo, rig.projectID());
+        QTRY_COMPARE(desk.liveID.get(), std::optional(photo.id));
+        ConsoleWindow window(desk);
+        QSignalSpy ended(&window, &ConsoleWindow::showEnded);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY(window.close());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(rig.guest.alive, 0);
+        QVERIFY(!desk.activeScreen.get() && !desk.liveID.get() && desk.still->isNull());
+        const auto point = ResumePoint::fromJson(json::parse(rig.defaults.value("resume22").toByteArray()));
+        QCOMPARE(point.clip, std::optional(photo.id));
+        QVERIFY(rig.dialogs->alerts.isEmpty());
+    }
+
+    // A rolling draw is ended only when the operator says so.
+    void closingDuringADrawAsksFirst() {
+        RaffleRig raffle;
+        Desk& desk = raffle.desk();
+        ConsoleWindow window(desk);
+        QSignalSpy ended(&window, &ConsoleWindow::showEnded);
+        window.show();
+        desk.presentRaffle(true);
+        QVERIFY(desk.isDrawing());
+        raffle.rig->dialogs->alertAnswers = {0};
+        QVERIFY(!window.close());
+        QCOMPARE(raffle.rig->dialogs->alerts.size(), 1);
+        QCOMPARE(raffle.rig->dialogs->alerts.first().buttons,
+                 (QStringList{QStringLiteral("继续抽奖"), QStringLiteral("中止并关闭")}));
+        QVERIFY(window.isVisible() && desk.isDrawing() && ended.isEmpty());
+
+        raffle.rig->dialogs->alertAnswers = {1};
+        QVERIFY(window.close());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!desk.raffleShow.get());
+        QVERIFY(raffle.raffle().rounds.isEmpty());  // nothing drawn behind the operator's back
+    }
+
+    // A package being written is finished before the program quits.
+    void closingWhileAPackageIsWrittenWaitsForIt() {
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        const int workers = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        QSemaphore hold;
+        QSemaphore held;
+        // The one worker waits, so the package stays in writing until released.
+        (void)QtConcurrent::run([&] {
+            held.release();
+            hold.acquire();
+        });
+        held.acquire();
+        rig.dialogs->saveAnswers = {QUrl::fromLocalFile(rig.dir.filePath("包"))};
+        desk.exportShow(false);
+        QVERIFY(desk.writingPackage());
+        ConsoleWindow window(desk);
+        QSignalSpy ended(&window, &ConsoleWindow::showEnded);
+        window.show();
+
+        rig.dialogs->alertAnswers = {1};  // "写完后关闭"
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible() && ended.isEmpty());
+        hold.release();
+        // Waits for the package to be written and the put-off close to follow.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        pool.setMaxThreadCount(workers);
+        QVERIFY(!window.isVisible());
+        QVERIFY(QFileInfo::exists(rig.dir.filePath("包/project.json")));
     }
 };
 

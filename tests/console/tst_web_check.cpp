@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 
 namespace {
 
@@ -52,6 +53,7 @@ class WebCheckTest final : public QObject {
     void popupsSwitchTheSheet();
     void confirmWaitsForTheTick();
     void failedPageReloads();
+    void unreachableAddressTellsWhy();
     void frontChangedBeforeClick();
     void confirmTakesThePage();
     void cancelLeavesPageSilent();
@@ -171,12 +173,36 @@ void WebCheckTest::failedPageReloads() {
     QPushButton* confirm = confirmAfterTick(rig, check);
     QVERIFY(!rig.pool->ready(rig.mainPage(clip)));
     QVERIFY(!confirm->isEnabled());
+    QVERIFY(visible(check, "webCheckFailure"));
 
-    // "重载" tries again.
+    // "重载" tries again; the page takes the reason's place.
     QTest::mouseClick(part<QAbstractButton>(check, "webCheckReload"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(rig.pool->ready(rig.mainPage(clip)), 15000);
     rig.clock.advance(WebCheck::confirmSeconds);
     QVERIFY(confirm->isEnabled());
+    QVERIFY(!visible(check, "webCheckFailure"));
+}
+
+// Nobody listens at the address: the sheet shows the pool's sentence where
+// the page would be, not a white box, and the page cannot be confirmed.
+void WebCheckTest::unreachableAddressTellsWhy() {
+    WebConsoleRig rig;
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const Clip clip = addToSelectedProject(
+        *rig.desk, Clip{.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), .section = Shelf::web});
+    WebCheck* check = inspect(rig, clip);
+    QVERIFY(check);
+    QVERIFY(!visible(check, "webCheckFailure"));
+    // Waits for the engine to report the refused connection, then for the sheet's next look.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.pool->failure(rig.pool->pageFor(clip.id)).has_value(), 15000);
+    QPushButton* confirm = confirmAfterTick(rig, check);
+    QVERIFY(visible(check, "webCheckFailure"));
+    QCOMPARE(part<QLabel>(check, "webCheckFailure")->text(),
+             QStringLiteral("无法连接到服务器（net::ERR_CONNECTION_REFUSED）"));
+    QVERIFY(!confirm->isEnabled());
 }
 
 void WebCheckTest::frontChangedBeforeClick() {

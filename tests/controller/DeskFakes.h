@@ -48,6 +48,7 @@ class FakeWebPages final : public WebPages {
             if (it.value().get() == view) return loaded.contains(it.key());
         return false;
     }
+    std::optional<QString> failure(QObject*) const override { return std::nullopt; }
     void closeGuest(const QUuid& clip) override { closedGuests << clip; }
     void zoom(QObject* view, double factor) override { zooms << qMakePair(view, factor); }
     void whenReady(const Clip& clip, std::function<void(std::optional<QString>)> ready) override {

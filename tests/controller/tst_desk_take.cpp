@@ -1,9 +1,10 @@
 #include "controller/DeskRig.h"
 #include "controller/MovieMaker.h"
 
-#include <QSemaphore>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
@@ -117,23 +118,28 @@ class DeskTakeTest : public QObject {
 
     void failedTakeKeepsTheOldItem_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("contents");  // empty: the file does not exist
+        QTest::addColumn<QByteArray>("contents");  // empty: the file does not exist
         QTest::addColumn<bool>("placeholder");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("unreadable photo") << "broken.jpg"
-                                          << "not a picture" << false << "这张图片无法读取。";
-        QTest::newRow("missing file") << "gone.jpg"
-                                      << "" << false << "找不到「gone.jpg」，请重新添加。";
-        QTest::newRow("placeholder") << "cut.mp4"
-                                     << "x" << true << "快剪还没有成片，请先替换素材。";
-        QTest::newRow("missing local page") << "gone.html"
-                                            << "" << false << "网页地址或本地文件无效。";
-        QTest::newRow("unplayable movie") << "bad.mp4"
-                                          << "not a movie" << false << "视频无法播放，请检查文件或编码。";
+        // The first half of a photo: Qt decodes it without an error, grey below the cut.
+        QImage whole(400, 300, QImage::Format_RGB32);
+        whole.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        whole.save(&buffer, "JPEG");
+        QTest::newRow("unreadable photo")
+            << "broken.jpg" << QByteArray("not a picture") << false << "这张图片无法读取。";
+        QTest::newRow("cut-off photo") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << false << "这张图片无法读取。";
+        QTest::newRow("missing file") << "gone.jpg" << QByteArray() << false << "找不到「gone.jpg」，请重新添加。";
+        QTest::newRow("placeholder") << "cut.mp4" << QByteArray("x") << true << "快剪还没有成片，请先替换素材。";
+        QTest::newRow("missing local page") << "gone.html" << QByteArray() << false << "网页地址或本地文件无效。";
+        QTest::newRow("unplayable movie")
+            << "bad.mp4" << QByteArray("not a movie") << false << "视频无法播放，请检查文件或编码。";
     }
     void failedTakeKeepsTheOldItem() {
         QFETCH(QString, file);
-        QFETCH(QString, contents);
+        QFETCH(QByteArray, contents);
         QFETCH(bool, placeholder);
         QFETCH(QString, sentence);
         DeskRig rig;
@@ -143,7 +149,7 @@ class DeskTakeTest : public QObject {
         if (!contents.isEmpty()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(contents.toUtf8());
+            f.write(contents);
         }
         const Clip clip = rig.add(Clip{.url = QUrl::fromLocalFile(path),
                                        .section = file.endsWith(".html") ? std::optional(Shelf::web) : std::nullopt,

@@ -215,6 +215,32 @@ class TstDeskUpkeep : public QObject {
         QCOMPARE(rig.dialogs->shown.first().types, types(Shelf::image));
     }
 
+    // The panel opens where the file was, or where the nearest part of its path
+    // still is, and names the types it offers.
+    void relinkOpensWhereTheFileWas_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("shelf");
+        QTest::addColumn<QString>("typeName");
+        QTest::newRow("its folder") << "厅/a.mp4"
+                                    << "厅" << int(Shelf::video) << "视频";
+        QTest::newRow("nearest parent") << "厅/gone/deeper/a.jpg"
+                                        << "厅" << int(Shelf::album) << "图片";
+    }
+    void relinkOpensWhereTheFileWas() {
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        QFETCH(int, shelf);
+        QFETCH(QString, typeName);
+        DeskRig rig;
+        QVERIFY(QDir(rig.dir.path()).mkpath(folder));
+        const Clip row = rig.add(clipAt(QUrl::fromLocalFile(rig.dir.filePath(file)), Shelf(shelf)));
+        rig.desk->relink(row);
+        QCOMPARE(rig.dialogs->shown.size(), 1);
+        QCOMPARE(rig.dialogs->shown.first().folder, rig.dir.filePath(folder));
+        QCOMPARE(rig.dialogs->shown.first().typeName, typeName);
+    }
+
     void relinkRefusesWhatTheShelfRefuses() {
         DeskRig rig;
         const Clip row = rig.add(clipAt(QUrl::fromLocalFile(rig.dir.filePath("gone/a.jpg")), Shelf::album));
@@ -344,8 +370,7 @@ class TstDeskUpkeep : public QObject {
 
         rig.dialogs->saveAnswers = {QUrl::fromLocalFile(rig.dir.filePath(QStringLiteral("no/such/folder/d.txt")))};
         rig.desk->diagnostics();
-        QVERIFY(!rig.desk->message.get()->isEmpty());
-        QVERIFY(*rig.desk->message.get() != QStringLiteral("诊断已保存，不含网页地址、文件路径或名单。"));
+        QCOMPARE(*rig.desk->message.get(), QStringLiteral("无法保存「d.txt」（文件或文件夹不存在）。"));
     }
 };
 

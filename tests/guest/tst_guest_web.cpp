@@ -183,7 +183,47 @@ class GuestWebTest final : public QObject {
     void withdrawals();
     void guestScreenChangeKeepsThePicture_data();
     void guestScreenChangeKeepsThePicture();
+    void noScrollBarsOnTheGuestScreen_data();
+    void noScrollBarsOnTheGuestScreen();
 };
+
+void GuestWebTest::noScrollBarsOnTheGuestScreen_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("content");  // the size of the page's one block
+    QTest::newRow("a screen-sized page at 150 %") << 1.5 << "width:1920px;height:1080px";
+    QTest::newRow("a page taller than the screen") << 1.0 << "height:3000px";
+}
+
+// A page larger than the screen scrolls, but the guests never see the
+// engine's scroll bars along the right or bottom edge.
+void GuestWebTest::noScrollBarsOnTheGuestScreen() {
+    QFETCH(double, zoom);
+    QFETCH(QString, content);
+    Rig rig;
+    rig.server.serve("/large", QStringLiteral("<html><body style='margin:0;background:#00c000'>"
+                                              "<div style='%1'></div></body></html>")
+                                   .arg(content)
+                                   .toUtf8());
+    QVERIFY(rig.project());
+    const Clip clip =
+        addToSelectedProject(*rig.desk, Clip{.url = rig.server.url("/large"), .section = Shelf::web, .webZoom = zoom});
+    QVERIFY(rig.approve(clip));
+    QVERIFY(rig.guestShows(green));
+    QVERIFY(Rig::eval(rig.mainPage(clip), "document.documentElement.scrollHeight > innerHeight").toBool());
+    // Waits for the edges of the guest screen to show the page's own green.
+    const auto edgesGreen = [] {
+        const QImage shot = screenshot(guestArea);
+        for (const int along : {100, 540, 1000})
+            if (!near(shot.pixelColor(1920 - 7, along), green, 12)) return false;
+        for (const int along : {100, 960, 1800})
+            if (!near(shot.pixelColor(along, 1080 - 7), green, 12)) return false;
+        return true;
+    };
+    const bool clean = QTest::qWaitFor(edgesGreen, 10000);
+    const QImage shot = screenshot(guestArea);
+    QVERIFY2(clean, qPrintable(QStringLiteral("right edge %1, bottom edge %2")
+                                   .arg(shot.pixelColor(1920 - 7, 540).name(), shot.pixelColor(960, 1080 - 7).name())));
+}
 
 void GuestWebTest::pictureFollowsApprovalAndPlacement() {
     Rig rig;
@@ -221,7 +261,8 @@ void GuestWebTest::pictureFollowsApprovalAndPlacement() {
         const QImage shot = screenshot(guestArea);
         return near(shot.pixelColor(960 - 440, 540 - 240), green, 12) &&
                near(shot.pixelColor(960 + 440, 540 + 240), green, 12) &&
-               near(shot.pixelColor(960 - 490, 540), Qt::black, 12) && near(shot.pixelColor(960, 540 + 280), Qt::black, 12);
+               near(shot.pixelColor(960 - 490, 540), Qt::black, 12) &&
+               near(shot.pixelColor(960, 540 + 280), Qt::black, 12);
     };
     QVERIFY(QTest::qWaitFor(placedHalf, 10000));
 }
@@ -298,7 +339,8 @@ void GuestWebTest::withdrawals() {
         const quint16 closed = probe.serverPort();
         probe.close();
         // The window opens blank (no withdrawal yet), then its load fails.
-        rig.script(main, QStringLiteral("const w = window.open(); w.location.href = 'http://127.0.0.1:%1/';").arg(closed));
+        rig.script(main,
+                   QStringLiteral("const w = window.open(); w.location.href = 'http://127.0.0.1:%1/';").arg(closed));
     } else {
         QCOMPARE(::kill(pid_t(main->page()->renderProcessPid()), SIGKILL), 0);
     }

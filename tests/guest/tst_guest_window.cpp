@@ -6,6 +6,8 @@
 #include "guest/Screenshot.h"
 #include "guest/VideoSurface.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -104,6 +106,34 @@ class GuestWindowTest : public QObject {
         rig.desk->startProjection(rig.guestDisplay());
         QTRY_VERIFY(!rig.desk->preparingScreen);
         QVERIFY(rig.window() && rig.window() != window);
+    }
+
+    // A photo whose data ends early decodes grey below the cut: it is refused
+    // like an unreadable one, and the guests keep the picture they see.
+    void aCutOffPhotoLeavesTheGuestsPicture() {
+        GuestRig rig;
+        QVERIFY(rig.project());
+        QVERIFY(rig.cut(rig.add(Clip{.url = rig.photo("red.png", Qt::red)})));
+        QTRY_VERIFY(near(centreOf(screenshot(guestArea)), Qt::red, 2));
+        QImage green(1920, 1080, QImage::Format_RGB32);
+        green.fill(QColor(0, 192, 0));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(green.save(&buffer, "JPEG"));
+        QFile cut(rig.dir.filePath("cut.jpg"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(jpeg.left(jpeg.size() / 2));
+        cut.close();
+        const Clip broken = rig.add(Clip{.url = QUrl::fromLocalFile(cut.fileName())});
+        rig.desk->play(broken, rig.projectID());
+        // Waits for the take to give up.
+        QTRY_COMPARE(rig.desk->message.get(), std::optional(QStringLiteral("这张图片无法读取。")));
+        QVERIFY(rig.desk->liveID.get() != broken.id);
+        QCoreApplication::processEvents();
+        const QImage shot = screenshot(guestArea);
+        for (const QPoint point : {QPoint(960, 100), QPoint(960, 540), QPoint(960, 1000)})
+            QVERIFY2(near(shot.pixelColor(point), Qt::red, 2), qPrintable(shot.pixelColor(point).name()));
     }
 
     void theBlackCoverHidesThePictureWhilePlaybackGoesOn() {

@@ -110,6 +110,28 @@ class FileAndFolderDialogTest : public QObject {
         QTRY_COMPARE(QDir(dialog.directory()).canonicalPath(), QDir(tree.path("婚纱照")).canonicalPath());
     }
 
+    // The type list names what it offers, and a panel given a folder opens there.
+    void theTypesAreNamedAndThePanelOpensInItsFolder_data() {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<QStringList>("patterns");  // some of those offered
+        QTest::newRow("videos") << QStringList{"video/mp4", "video/quicktime"} << "视频"
+                                << QStringList{"*.mp4", "*.mov"};
+        QTest::newRow("pictures") << QStringList{"image/jpeg", "image/png"} << "图片" << QStringList{"*.jpg", "*.png"};
+    }
+    void theTypesAreNamedAndThePanelOpensInItsFolder() {
+        QFETCH(QStringList, types);
+        QFETCH(QString, typeName);
+        QFETCH(QStringList, patterns);
+        Tree tree;
+        FileAndFolderDialog dialog(OpenPanel{.types = types, .typeName = typeName, .folder = tree.path("婚纱照")});
+        QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(tree.path("婚纱照")).canonicalPath());
+        QCOMPARE(dialog.nameFilters().size(), 1);
+        const QString filter = dialog.nameFilters().first();
+        QVERIFY2(filter.startsWith(typeName + " ("), qPrintable(filter));
+        for (const QString& pattern : patterns) QVERIFY2(filter.contains(pattern), qPrintable(filter));
+    }
+
     void aFolderPanelGivesTheFolder() {
         Tree tree;
         FileAndFolderDialog dialog(OpenPanel{.title = "选择", .files = false, .folders = true});

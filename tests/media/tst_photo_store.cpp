@@ -4,6 +4,8 @@
 #include "media/MediaFiles.h"
 
 #include <QScopeGuard>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -141,6 +143,63 @@ class PhotoStoreTest : public QObject {
         big.close();
         QVERIFY(!take(store.image(url(huge), false)));
         QVERIFY(!take(store.image(url(path("gone.jpg")), false)));
+    }
+
+    // Qt decodes a cut-off JPEG without an error, grey where the data ends:
+    // such a photo is refused, as a still and as an album photo, and nothing is
+    // kept of it. The end of an embedded thumbnail is not the end of the photo.
+    void cutOffPhotosAreRefused_data() {
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("thumbnail");   // an embedded JPEG ahead of the picture
+        QTest::addColumn<int>("cut");          // percent of the file kept; 100: whole
+        QTest::addColumn<QByteArray>("tail");  // bytes after the end marker
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("whole") << false << false << 100 << QByteArray() << true;
+        QTest::newRow("whole, bytes after its end") << false << false << 100 << QByteArray(300, '\0') << true;
+        QTest::newRow("whole progressive") << true << false << 100 << QByteArray() << true;
+        QTest::newRow("cut in its scan") << false << false << 40 << QByteArray() << false;
+        QTest::newRow("cut before its last byte") << false << false << 99 << QByteArray() << false;
+        QTest::newRow("progressive, cut after a scan") << true << false << 70 << QByteArray() << false;
+        QTest::newRow("cut after an embedded thumbnail") << false << true << 40 << QByteArray() << false;
+        QTest::newRow("whole, with a thumbnail") << false << true << 100 << QByteArray() << true;
+    }
+    void cutOffPhotosAreRefused() {
+        QFETCH(bool, progressive);
+        QFETCH(bool, thumbnail);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, shown);
+        QImage picture(640, 480, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        QVERIFY(writer.write(picture));
+        if (thumbnail) {
+            QByteArray small;
+            QBuffer smallBuffer(&small);
+            QVERIFY(smallBuffer.open(QIODevice::WriteOnly));
+            QVERIFY(picture.scaled(160, 120).save(&smallBuffer, "JPEG"));
+            const QByteArray payload = QByteArray("Exif\0\0", 6) + small;
+            QByteArray segment("\xFF\xE1");
+            segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF)).append(payload);
+            jpeg.insert(2, segment);
+        }
+        jpeg = jpeg.left(jpeg.size() * cut / 100) + tail;
+        const QString file = path(QStringLiteral("cut-%1.jpg").arg(QTest::currentDataTag()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(jpeg);
+        out.close();
+        PhotoStore store;
+        for (const bool album : {false, true}) {
+            const PhotoPtr photo = take(store.image(url(file), album));
+            QCOMPARE(bool(photo), shown);
+            if (shown) QCOMPARE(photo->pixels->size(), QSize(640, 480));
+        }
     }
 
     void albumPhotosAreCappedAndOversizedStillsAreNotKept() {

@@ -245,7 +245,7 @@ class PackageExport : public QObject {
                 e.add("big.mp4");
                 e.sizeLimit = 1 << 20;
             },
-            QStringLiteral("无法复制「big.mp4」（File too large）。"), none);
+            QStringLiteral("无法复制「big.mp4」（文件太大）。"), none);
     }
 
     void aClipOnAnotherFileSystemIsCopiedByteForByte() {

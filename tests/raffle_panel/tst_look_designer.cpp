@@ -2,6 +2,7 @@
 // photos installed with their framing, the framing row, the crop drag and
 // the zoom slider storing once, the palette, the saved look, the title
 // stored when editing ends, and drops that must be ignored.
+#include "library/Shelf.h"
 #include "raffle_panel/ColorWell.h"
 #include "raffle_panel/DesignerRig.h"
 #include "raffle_panel/LookDesigner.h"
@@ -348,7 +349,9 @@ void TestLookDesigner::pickedThroughThePanel() {
     d.rig.raffle.rig->dialogs->answers = {QList<QUrl>{photo}};
     d.find<QToolButton>(QStringLiteral("pickBackground"))->click();
     QTRY_COMPARE(d.rig.stored().background, std::optional(photo));
-    QCOMPARE(d.rig.raffle.rig->dialogs->shown.last().types, QStringList{QStringLiteral("image/*")});
+    // The panel offers pictures by name, as the image shelves' panels do.
+    QCOMPARE(d.rig.raffle.rig->dialogs->shown.last().types, types(Shelf::image));
+    QCOMPARE(d.rig.raffle.rig->dialogs->shown.last().typeName, QStringLiteral("图片"));
     // A cancelled panel changes nothing.
     const int before = d.rig.writes();
     d.find<QAction>(QStringLiteral("replaceBackground"))->trigger();

@@ -57,6 +57,18 @@ QString label(QWidget& owner, const QString& name) {
     return found ? found->text() : QString();
 }
 
+// The panel's form for a new prize, its name typed.
+QDialog* newPrizeNamed(PanelRig& rig, const QString& typed) {
+    rig.open(RaffleStep::settings);
+    rig.panel->change([](RafflePanelState& state) { state.editing = DrawPrize(); });
+    rig.settle();
+    auto* form = rig.find<QDialog>(QStringLiteral("prizeForm"));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("prizeName"));
+    name->setText(typed);
+    name->textEdited(typed);
+    return form;
+}
+
 }  // namespace
 
 class RaffleSheetsTest : public QObject {
@@ -358,15 +370,49 @@ class RaffleSheetsTest : public QObject {
         QCOMPARE(rig.raffle().chosen, first.id);
     }
 
+    // The controller drops raffle edits while any round rolls: the form stays
+    // open with the edit and says why, and saves it once the round is revealed.
+    void aPrizeSavedWhileARoundRollsStaysInTheForm_data() {
+        QTest::addColumn<bool>("here");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another wedding's round") << false << "另一场婚礼正在抽奖，揭晓后才能保存奖品。";
+        QTest::newRow("this project's round") << true << "请先停止并揭晓本轮抽奖。";
+    }
+    void aPrizeSavedWhileARoundRollsStaysInTheForm() {
+        QFETCH(bool, here);
+        QFETCH(QString, reason);
+        PanelRig rig;
+        QDialog* form = newPrizeNamed(rig, QStringLiteral("红包"));
+        if (here)
+            rig.desk().presentRaffle(true);
+        else
+            rig.desk().raffleShow = RaffleShow{.project = QUuid::createUuid(), .phase = RaffleShow::Phase::rolling};
+        rig.settle();
+        const Raffle stored = rig.raffle();
+        form->findChild<QPushButton*>(QStringLiteral("prizeSave"))->click();
+        rig.settle();
+        QCOMPARE(rig.raffle(), stored);
+        QCOMPARE(rig.find<QDialog>(QStringLiteral("prizeForm")), form);
+        QVERIFY(form->isVisible());
+        auto* error = form->findChild<QLabel*>(QStringLiteral("prizeError"));
+        QVERIFY(error->isVisibleTo(form));
+        QCOMPARE(error->text(), reason);
+
+        if (here)
+            rig.desk().revealRaffle();
+        else
+            rig.desk().raffleShow = std::nullopt;
+        rig.settle();
+        form->findChild<QPushButton*>(QStringLiteral("prizeSave"))->click();
+        rig.settle();
+        QCOMPARE(rig.raffle().prizes.size(), 1);
+        QCOMPARE(rig.raffle().prizes.first().name, QStringLiteral("红包"));
+        QVERIFY(!rig.panel->state().editing);
+    }
+
     void cancelledPrizeFormStoresNothing() {
         PanelRig rig;
-        rig.open(RaffleStep::settings);
-        rig.panel->change([](RafflePanelState& state) { state.editing = DrawPrize(); });
-        rig.settle();
-        auto* form = rig.find<QDialog>(QStringLiteral("prizeForm"));
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("prizeName"));
-        name->setText(QStringLiteral("红包"));
-        name->textEdited(name->text());
+        QDialog* form = newPrizeNamed(rig, QStringLiteral("红包"));
         form->findChild<QPushButton*>(QStringLiteral("prizeCancel"))->click();
         rig.settle();
         QVERIFY(rig.raffle().prizes.isEmpty());
