@@ -37,7 +37,8 @@ void MessageBanner::keepRoom(bool on) {
     policy.setRetainSizeWhenHidden(on);
     setSizePolicy(policy);
     const QMargins margins = layout()->contentsMargins();
-    const int twoLines = 2 * QFontMetrics(Theme::font(Theme::TextStyle::callout)).lineSpacing();
+    // Two lines as the text lays them out, a pixel a line looser than the metrics.
+    const int twoLines = 2 * (QFontMetrics(Theme::font(Theme::TextStyle::callout)).lineSpacing() + 1);
     setMinimumHeight(on ? margins.top() + margins.bottom() + std::max(twoLines, close_->sizeHint().height()) : 0);
 }
 

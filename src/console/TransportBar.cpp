@@ -145,7 +145,8 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     progressLayout_->addWidget(remaining_);
     // The row keeps its room while no video plays: the bar stays one height, so the standby bar's
     // buttons above it stay where they were from standby to cut.
-    progressRow_->setFixedHeight(std::max(Scrubber(desk_).sizeHint().height(), remaining_->sizeHint().height()));
+    progressRow_->setFixedHeight(
+        std::max(Scrubber(desk_, nullptr).sizeHint().height(), remaining_->sizeHint().height()));
     QSizePolicy kept = progressRow_->sizePolicy();
     kept.setRetainSizeWhenHidden(true);
     progressRow_->setSizePolicy(kept);

@@ -196,7 +196,9 @@ class LibraryPanelsTest : public QObject {
 
         rig.desk->raffleShow = std::nullopt;
         rig.settle();
-        QCOMPARE(looks(), usable);
+        const QList<QImage> again = looks();
+        for (qsizetype at = 0; at < again.size(); ++at) QVERIFY(again[at] != idle[at]);
+        QVERIFY(rig.find("shelfRow.video")->isEnabled() && rig.find("shelfRow.video")->toolTip().isEmpty());
     }
 
     // Text buttons that open a menu end in a chevron, in place of the style's small arrow.

@@ -178,11 +178,14 @@ struct WebPhoneRig {
         return found;
     }
     // One state tick; returns the picture it brings, or nothing when the capture it started (if any)
-    // ended without one. On a busy machine a capture takes long: its end is waited for, not timed.
+    // ended without one. On a busy machine a capture takes long: its end is waited for, not timed,
+    // and so is the tick's own message, which must not arrive after the tick as if it came later.
     QJsonObject tick() {
         const qsizetype before = messages().size();
         const QString sentBefore = remote->latest;
         clock.advance(PhoneRemote::tickSeconds);
+        if (!QTest::qWaitFor([&] { return messages().size() > before || remote->link.isEmpty(); }, patienceMs))
+            return {};
         if (!QTest::qWaitFor([&] { return !remote->capture; }, patienceMs)) return {};
         // A capture that ends with a picture names it `latest` as it sends it.
         if (remote->latest.isEmpty() || remote->latest == sentBefore) return {};
