@@ -41,6 +41,8 @@ QString emptyHint(Shelf shelf) {
 
 namespace {
 
+constexpr int cornerInset = 4;  // the replace button's distance from the card's corner
+
 QToolButton* replaceButton(Desk& desk, Tile& tile) {
     auto* button = new QToolButton(&tile);
     button->setObjectName(QStringLiteral("replaceButton"));
@@ -162,8 +164,16 @@ void AssetGrid::follow(Tile& tile, const Clip& clip) {
     tile.setMarks(state.selection.ids.contains(clip.id), state.managing);
     tile.refresh();
     QToolButton* replace = tile.findChild<QToolButton*>(QStringLiteral("replaceButton"));
-    if (clip.shelf() == Shelf::cut && !replace) replaceButton(desk_, tile)->show();
-    if (clip.shelf() != Shelf::cut && replace) delete replace;
+    if (clip.shelf() == Shelf::cut && !replace) {
+        replace = replaceButton(desk_, tile);
+        replace->show();
+    }
+    if (clip.shelf() != Shelf::cut && replace) {
+        delete replace;
+        replace = nullptr;
+    }
+    // The button sits cornerInset in from the corner: the length ends as far from it again.
+    tile.setCornerRoom(replace ? replace->width() + cornerInset : 0);
 }
 
 void AssetGrid::placeCards() {
@@ -189,7 +199,7 @@ void AssetGrid::placeCards() {
         if (!tile) continue;
         tile->setGeometry(place);
         if (auto* replace = tile->findChild<QToolButton*>(QStringLiteral("replaceButton")))
-            replace->move(width - replace->width() - 4, height - replace->height() - 4);
+            replace->move(width - replace->width() - cornerInset, height - replace->height() - cornerInset);
     }
     cards_->setFixedSize(scroll_->viewport()->width(), 2 * padding + int(rows) * (height + gap) - gap);
 }

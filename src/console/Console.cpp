@@ -252,6 +252,8 @@ void Console::placeRegions() {
     projectStrip_->setVisible(ProjectStrip::present(desk_.library->projects.size(), desk_.safeMode));
     soundStrip_->setVisible(desk_.soundHold.get() || desk_.checkingSound || desk_.pictureOnly);
     banner_->setVisible(desk_.progressNote.get() || desk_.message.get());
+    // The raffle panel's controls lie just above the banner: a message must not move them.
+    banner_->keepRoom(state_.rafflePage);
     takeBar_->setVisible(!desk_.isDrawing() && (!state_.rafflePage || desk_.foreign()));
 
     rafflePanel_->setVisible(state_.rafflePage);

@@ -6,6 +6,7 @@
 #include "console/MenuItems.h"
 #include "controller/Desk.h"
 #include "kit/LiteralTitle.h"
+#include "kit/MenuChevron.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 
@@ -51,6 +52,7 @@ FlowPanel::FlowPanel(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk)
     add_->setObjectName(QStringLiteral("addCueMenu"));
     add_->setText(QStringLiteral("加入环节"));
     add_->setPopupMode(QToolButton::InstantPopup);
+    showMenuChevron(*add_, Qt::white);
     addMenu_ = new QMenu(add_);
     addMenu_->setObjectName(QStringLiteral("addCueMenuItems"));
     add_->setMenu(addMenu_);

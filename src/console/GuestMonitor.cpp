@@ -149,6 +149,7 @@ void GuestMonitor::confirmGuestPage() {
     if (page && desk_.webPages.ready(page)) {
         desk_.webAllowed = true;
         desk_.startMonitor();
+        desk_.message = std::nullopt;  // the withdrawal it answers
     } else {
         desk_.message = QStringLiteral("页面尚未就绪。");
     }

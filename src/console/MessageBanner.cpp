@@ -5,8 +5,11 @@
 #include "kit/SymbolText.h"
 #include "kit/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 MessageBanner::MessageBanner(Desk& desk, QWidget* parent) : QWidget(parent), desk_(desk) {
     setObjectName(QStringLiteral("messageBanner"));
@@ -26,6 +29,17 @@ MessageBanner::MessageBanner(Desk& desk, QWidget* parent) : QWidget(parent), des
     close_->setAccessibleName(QStringLiteral("关闭"));
     connect(close_, &QPushButton::clicked, this, [this] { desk_.message = std::nullopt; });
     row->addWidget(close_);
+}
+
+void MessageBanner::keepRoom(bool on) {
+    QSizePolicy policy = sizePolicy();
+    if (policy.retainSizeWhenHidden() == on) return;
+    policy.setRetainSizeWhenHidden(on);
+    setSizePolicy(policy);
+    const QMargins margins = layout()->contentsMargins();
+    // Two lines as the text lays them out, a pixel a line looser than the metrics.
+    const int twoLines = 2 * (QFontMetrics(Theme::font(Theme::TextStyle::callout)).lineSpacing() + 1);
+    setMinimumHeight(on ? margins.top() + margins.bottom() + std::max(twoLines, close_->sizeHint().height()) : 0);
 }
 
 void MessageBanner::refresh() {

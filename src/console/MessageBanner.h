@@ -13,6 +13,9 @@ class MessageBanner final : public QWidget {
   public:
     MessageBanner(Desk& desk, QWidget* parent);
     void refresh();
+    // Keeps the banner's room, at its two-line height, whether or not it shows, so that a message
+    // coming or going moves none of the controls beside it.
+    void keepRoom(bool on);
 
   private:
     Desk& desk_;

@@ -4,6 +4,7 @@
 #include "controller/Desk.h"
 #include "kit/ActionLabel.h"
 #include "kit/Divider.h"
+#include "kit/MenuChevron.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
 
@@ -95,6 +96,7 @@ ShelfToolbar::ShelfToolbar(Console& console, QWidget* parent)
     localWeb_->setPopupMode(QToolButton::InstantPopup);
     localWeb_->setAutoRaise(true);
     localWeb_->setStyleSheet(QStringLiteral("QToolButton{color:%1;}").arg(Theme::css(Theme::accent())));
+    showMenuChevron(*localWeb_, Theme::accent());
     auto* localMenu = new QMenu(localWeb_);
     localMenu->setObjectName(QStringLiteral("localWebMenuItems"));
     QAction* htmlFile = localMenu->addAction(QStringLiteral("本地 HTML 文件…"));

@@ -2,8 +2,10 @@
 
 #include "console/Console.h"
 #include "controller/Desk.h"
+#include "controller/StandbyRules.h"
 #include "kit/Divider.h"
 #include "kit/LiteralTitle.h"
+#include "kit/MenuChevron.h"
 #include "kit/Restyle.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
@@ -73,8 +75,7 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     stack->setSpacing(3);
 
     flow_ = rowButton(QStringLiteral("flowButton"), this);
-    part(flow_, QStringLiteral("flowIcon"))
-        ->setPixmap(symbolPixmap(QStringLiteral("list.number"), 16, Theme::accent(), devicePixelRatioF()));
+    part(flow_, QStringLiteral("flowIcon"));
     QLabel* flowTitle = part(flow_, QStringLiteral("flowTitle"));
     flowTitle->setText(QStringLiteral("本场流程"));
     flowTitle->setFont(Theme::font(Theme::TextStyle::headline));
@@ -187,6 +188,7 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     homeButton_->setPopupMode(QToolButton::InstantPopup);
     homeButton_->setAutoRaise(true);
     homeButton_->setStyleSheet(QStringLiteral("QToolButton{color:%1;}").arg(Theme::css(Theme::accent())));
+    showMenuChevron(*homeButton_, Theme::accent());
     homeMenu_ = new QMenu(homeButton_);
     homeMenu_->setObjectName(QStringLiteral("homeMenuItems"));
     homeButton_->setMenu(homeMenu_);
@@ -200,15 +202,24 @@ void Sidebar::refresh() {
     const ConsoleState& state = console_.state();
     const Project& project = desk_.project();
 
-    flow_->setEnabled(!desk_.isDrawing());
+    // While a round rolls the column stays where it is: its entries take no click and look it.
+    const bool drawing = desk_.isDrawing();
+    const QString why = drawing ? StandbyText::drawing : QString();
+    const auto shown = [drawing](const QColor& colour) { return drawing ? Theme::dimmed(colour) : colour; };
+    flow_->setEnabled(!drawing);
+    flow_->setToolTip(why);
     flowCount_->setText(QString::number(project.sequence().size()));
-    paint(flow_, Theme::accent(), state.flow ? withAlpha(Theme::accent(), 0.16f) : Theme::deskRaised(), 7);
+    paint(flow_, shown(Theme::accent()), state.flow ? withAlpha(Theme::accent(), 0.16f) : Theme::deskRaised(), 7);
+    flow_->findChild<QLabel*>(QStringLiteral("flowIcon"))
+        ->setPixmap(symbolPixmap(QStringLiteral("list.number"), 16, shown(Theme::accent()), devicePixelRatioF()));
 
     for (Shelf shelf : allShelves) {
         QPushButton* row = rows_.value(shelf);
         const bool chosen = state.shelf == shelf && !state.flow && !state.rafflePage;
         row->setProperty("selected", chosen);
-        const QColor foreground = chosen ? Theme::accent() : QColor::fromRgbF(1, 1, 1, 0.82f);
+        row->setEnabled(!drawing);
+        row->setToolTip(why);
+        const QColor foreground = shown(chosen ? Theme::accent() : QColor::fromRgbF(1, 1, 1, 0.82f));
         row->findChild<QLabel*>(QStringLiteral("shelfIcon"))
             ->setPixmap(symbolPixmap(icon(shelf), 16, foreground, devicePixelRatioF()));
         auto* name = row->findChild<QLabel*>(QStringLiteral("shelfTitle"));

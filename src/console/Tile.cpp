@@ -11,6 +11,7 @@
 #include "library/Kind.h"
 #include "media/CoverImage.h"
 #include "media/MovieLengths.h"
+#include "media/SmoothScale.h"
 #include "slides/Slides.h"
 
 #include <QContextMenuEvent>
@@ -24,6 +25,23 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int infoPadding = 9;
+constexpr int kindMarkSize = 12;
+constexpr int kindGap = 4;
+const QColor pictureBackground(23, 23, 23);
+
+// The symbol of what the clip is, as the shelves show it, so that two cards of one title
+// but of different kinds (a photo and a film of one name) read apart.
+QString kindSymbol(const Clip& clip) {
+    switch (clip.shelf()) {
+        case Shelf::web:
+        case Shelf::slides:
+            return icon(clip.shelf());
+        default:
+            return icon(kind(clip.url) == Kind::video ? Shelf::video : Shelf::image);
+    }
+}
 
 QLabel* line(QWidget* parent, const QString& name, Theme::TextStyle style, QFont::Weight weight = QFont::Normal) {
     auto* label = new QLabel(parent);
@@ -53,9 +71,14 @@ Tile::Tile(Desk& desk, MovieLengths& lengths, const Clip& clip, QWidget* parent)
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(9, 0, 9, 0);
+    titleRow->setSpacing(kindGap);
+    kindMark_ = new QLabel(this);
+    kindMark_->setObjectName(QStringLiteral("tileKind"));
+    kindMark_->setFixedWidth(kindMarkSize);
     title_ = line(this, QStringLiteral("tileTitle"), Theme::TextStyle::body);
     title_->setMinimumWidth(1);
     tag_ = line(this, QStringLiteral("tileTag"), Theme::TextStyle::caption, QFont::Bold);
+    titleRow->addWidget(kindMark_);
     titleRow->addWidget(title_, 1);
     titleRow->addWidget(tag_);
     rows->addLayout(titleRow);
@@ -63,7 +86,7 @@ Tile::Tile(Desk& desk, MovieLengths& lengths, const Clip& clip, QWidget* parent)
     info_ = new QWidget(this);
     info_->setObjectName(QStringLiteral("tileInfo"));
     auto* infoRow = new QHBoxLayout(info_);
-    infoRow->setContentsMargins(9, 0, 9, 0);
+    infoRow->setContentsMargins(infoPadding, 0, infoPadding, 0);
     infoRow->setSpacing(3);
     end_ = line(info_, QStringLiteral("tileEnd"), Theme::TextStyle::caption);
     sound_ = line(info_, QStringLiteral("tileSound"), Theme::TextStyle::caption);
@@ -114,6 +137,10 @@ void Tile::setClip(const Clip& clip) {
     refresh();
     showPicture();
     load();
+}
+
+void Tile::setCornerRoom(int width) {
+    info_->layout()->setContentsMargins(infoPadding, 0, infoPadding + width, 0);
 }
 
 void Tile::setMarks(bool selected, bool managing) {
@@ -248,15 +275,19 @@ void Tile::load() {
 
 void Tile::showPicture() {
     const QSize area(std::max(1, width()), pictureHeight);
-    restyle(*picture_, QStringLiteral("background:rgb(23,23,23);border-top-left-radius:8px;"
-                                      "border-top-right-radius:8px;"));
+    restyle(*picture_, QStringLiteral("background:%1;border-top-left-radius:8px;"
+                                      "border-top-right-radius:8px;")
+                           .arg(Theme::css(pictureBackground)));
     if (thumb_ && !thumb_->isNull()) {
         const qreal ratio = devicePixelRatioF();
-        QImage filled = thumb_->scaled(area * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect middle(
-            QPoint((filled.width() - area.width() * ratio) / 2, (filled.height() - area.height() * ratio) / 2),
-            area * ratio);
-        QPixmap shown = QPixmap::fromImage(filled.copy(middle));
+        const QImage filled = smoothScaled(*thumb_, area * ratio, Qt::KeepAspectRatioByExpanding);
+        // Laid on the area's grey here: a picture with transparency made into a pixmap of the
+        // window's depth comes out dithered.
+        QImage flat(area * ratio, QImage::Format_RGB32);
+        flat.fill(pictureBackground);
+        QPainter(&flat).drawImage(QPoint((flat.width() - filled.width()) / 2, (flat.height() - filled.height()) / 2),
+                                  filled);
+        QPixmap shown = QPixmap::fromImage(flat);
         shown.setDevicePixelRatio(ratio);
         picture_->setPixmap(shown);
         picture_->setProperty("symbol", QString());
@@ -267,7 +298,13 @@ void Tile::showPicture() {
 }
 
 void Tile::showTexts() {
-    const int room = std::max(10, width() - 18 - (tag_->isVisible() ? tag_->sizeHint().width() + 6 : 0));
+    const int room = std::max(
+        10, width() - 18 - kindMarkSize - kindGap - (tag_->isVisible() ? tag_->sizeHint().width() + kindGap : 0));
+    const QString mark = kindSymbol(clip_);
+    if (kindMark_->property("symbol").toString() != mark) {
+        kindMark_->setProperty("symbol", mark);
+        kindMark_->setPixmap(symbolPixmap(mark, kindMarkSize, Theme::secondaryText(), devicePixelRatioF()));
+    }
     title_->setText(title_->fontMetrics().elidedText(clip_.title(), Qt::ElideMiddle, room));
     info_->setVisible(hasEndMode(clip_));
     end_->setText(clip_.placeholder.value_or(false) ? QStringLiteral("等待交片") : title(clip_.end));

@@ -29,6 +29,9 @@ class Tile final : public QWidget {
     // A clip differing in any field restarts the loader.
     void setClip(const Clip& clip);
     void setMarks(bool selected, bool managing);
+    // Room kept free at the end of the info row for a button the grid lays over the card's
+    // bottom-trailing corner, so the length beside it stays whole.
+    void setCornerRoom(int width);
     // Re-reads the controller: live and standby tags, the border, the menu's limits.
     void refresh();
 
@@ -66,6 +69,7 @@ class Tile final : public QWidget {
     QLabel* title_;
     QLabel* tag_;
     QWidget* info_;
+    QLabel* kindMark_;
     QLabel* end_;
     QLabel* sound_;
     QLabel* lengthText_;

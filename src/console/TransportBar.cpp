@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString switchStyle() {
@@ -141,6 +143,13 @@ TransportBar::TransportBar(Console& console, QWidget* parent)
     remaining_->setObjectName(QStringLiteral("remainingTime"));
     remaining_->setFont(Theme::digits(Theme::TextStyle::caption));
     progressLayout_->addWidget(remaining_);
+    // The row keeps its room while no video plays: the bar stays one height, so the standby bar's
+    // buttons above it stay where they were from standby to cut.
+    progressRow_->setFixedHeight(
+        std::max(Scrubber(desk_, nullptr).sizeHint().height(), remaining_->sizeHint().height()));
+    QSizePolicy kept = progressRow_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    progressRow_->setSizePolicy(kept);
     rows->addWidget(progressRow_);
 
     tick_.setInterval(250);

@@ -2,6 +2,7 @@
 
 #include "controller/Desk.h"
 #include "kit/LiteralTitle.h"
+#include "kit/MenuChevron.h"
 #include "kit/SegmentedPicker.h"
 #include "kit/SymbolIcon.h"
 #include "kit/Theme.h"
@@ -35,6 +36,7 @@ QToolButton* menuButton(const QString& name, QMenu*& menu, QWidget* parent) {
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("QToolButton{color:%1;}").arg(Theme::css(Theme::accent())));
+    showMenuChevron(*button, Theme::accent());
     menu = new QMenu(button);
     menu->setObjectName(name + QStringLiteral("Items"));
     button->setMenu(menu);

@@ -100,8 +100,8 @@ class Desk final : public QObject {
     ClockTask checkTimer_;            // the timer of `playbackCheck`
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
     std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
-    // A withdrawal's sentence while the home clip is being cut: the cut clears
-    // the message, so it is told again once the home clip is live.
+    // Why the home clip replaced a withdrawn page, told once the home clip is
+    // live (the cut clears the message); dropped by any other cut.
     std::optional<QString> withdrawalNote_;
 
   public:

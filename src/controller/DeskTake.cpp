@@ -54,6 +54,7 @@ void Desk::play(const Clip& clip, const QUuid& projectID, const PlayOptions& opt
     pendingClip = clip.id;
     taking = true;
     message = std::nullopt;
+    if (!options.home) withdrawalNote_ = std::nullopt;
     imageTimer.cancel();
 
     if (clip.placeholder.value_or(false)) {
@@ -106,7 +107,8 @@ void Desk::commit(const Take& take) {
     if (staged.get() && staged->value().clip.id == take.clip.id && cueID(staged->value().cue) == cueID(take.cue))
         staged = std::nullopt;
     remember();
-    if (std::optional<QString> note = std::exchange(withdrawalNote_, std::nullopt)) message = *note;
+    std::optional<QString> note = std::exchange(withdrawalNote_, std::nullopt);
+    if (note && take.home) message = *note;
 }
 
 void Desk::fail(const QString& text) {

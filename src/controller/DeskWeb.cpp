@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+namespace {
+
+const QString pageWithdrawnHome = QStringLiteral("网页已撤下，大屏已回主画面。");
+
+}  // namespace
+
 void Desk::installWebCallbacks() {
     QPointer<Desk> self(this);
     webPages.navigation = [self](const QUuid& clip, QObject* view) {
@@ -64,7 +70,9 @@ void Desk::hideWeb(const QString& sentence) {
     if (!phoneRemote().hasWebSession() && activeScreen.get()) {
         const std::optional<Project> owner = liveProject();
         if (owner && owner->home()) {
-            withdrawalNote_ = sentence;
+            // The sentence asks to confirm a page the guests no longer wait on once the home
+            // clip is up: that clip is told why it came instead.
+            withdrawalNote_ = pageWithdrawnHome;
             goHome(*owner);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "media/BlurFill.h"
 #include "media/PictureGeometry.h"
+#include "media/SmoothScale.h"
 
 #include <QPainter>
 
@@ -70,7 +71,7 @@ void PositionedImage::prepareFrame() {
     // Enlarged far beyond the view, only the visible part is worth scaling, at paint time.
     const bool prescale = !image_.isNull() && !pixels.isEmpty() && pixels != image_.size() &&
                           target_.width() * target_.height() <= 2 * view.width() * view.height();
-    scaled_ = prescale ? image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QImage();
+    scaled_ = prescale ? smoothScaled(image_, pixels) : QImage();
 }
 
 void PositionedImage::paintEvent(QPaintEvent*) {

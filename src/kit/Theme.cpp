@@ -31,6 +31,10 @@ QColor warning() {
 QColor secondaryText() {
     return QColor::fromRgbF(1, 1, 1, 0.55f);
 }
+QColor dimmed(QColor colour) {
+    colour.setAlphaF(colour.alphaF() * 0.35f);
+    return colour;
+}
 
 namespace {
 
@@ -81,8 +85,11 @@ void paintSurface(QWidget* widget, const QColor& colour) {
 QString segmentStyle() {
     return QStringLiteral(
                "QPushButton{background:%1;color:white;border:1px solid %2;padding:0 6px;}"
-               "QPushButton:checked{background:%3;color:%4;}")
-        .arg(css(deskRaised()), css(hairline()), css(accent()), css(deskBase()));
+               "QPushButton:checked{background:%3;color:%4;}"
+               "QPushButton:disabled{background:%5;color:%6;}"
+               "QPushButton:checked:disabled{background:%7;color:%4;}")
+        .arg(css(deskRaised()), css(hairline()), css(accent()), css(deskBase()), css(deskPanel()),
+             css(dimmed(Qt::white)), css(dimmed(accent())));
 }
 
 QString css(const QColor& color) {

@@ -16,6 +16,8 @@ QColor deskRaised();  // raised surfaces: labels, strips, keys, the standby bar
 QColor hairline();    // thin borders and separators
 QColor warning();     // blackout, lost screen, the last seconds
 QColor secondaryText();
+// `colour` as a control that takes no click now shows it.
+QColor dimmed(QColor colour);
 
 // Text styles, in points as the window's logical pixels.
 enum class TextStyle { headline, body, callout, caption };

@@ -3,6 +3,7 @@
 #include "library/Kind.h"
 #include "media/MovieFile.h"
 #include "media/MovieOrientation.h"
+#include "media/SmoothScale.h"
 
 #include <QImageReader>
 #include <QtConcurrent>
@@ -16,8 +17,9 @@ std::optional<QImage> imageThumbnail(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty()) reader.setScaledSize(fitWithin(size, QSize(imageSideLimit, imageSideLimit)));
-    QImage image = reader.read();
+    QImage image = size.isValid() && !size.isEmpty()
+                       ? readScaled(reader, fitWithin(size, QSize(imageSideLimit, imageSideLimit)))
+                       : reader.read();
     if (image.isNull()) return std::nullopt;
     return image;
 }

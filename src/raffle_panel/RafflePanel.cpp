@@ -1,6 +1,7 @@
 #include "raffle_panel/RafflePanel.h"
 
 #include "controller/Desk.h"
+#include "controller/StandbyRules.h"
 #include "kit/Divider.h"
 #include "kit/Restyle.h"
 #include "kit/SymbolText.h"
@@ -283,6 +284,7 @@ void RafflePanel::refreshHeader() {
 
 void RafflePanel::refreshPicker() {
     picker_->setEnabled(!rolling());
+    picker_->setToolTip(rolling() ? StandbyText::drawing : QString());
     const qsizetype at = raffleSteps().indexOf(state_.tab);
     if (at >= 0 && stepButtons_->checkedId() != at) stepButtons_->button(int(at))->setChecked(true);
 }

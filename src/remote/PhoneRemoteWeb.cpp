@@ -148,7 +148,10 @@ QJsonObject PhoneRemote::visualInfo() const {
                                                                 : QString();
     QString shown = scope();
     if (webKind && webEnabled && (shown.isEmpty() || privacyHold)) shown = pending + uuidText(grant);
-    return {{"kind", kind},
-            {"scope", shown},
-            {"label", kind == QLatin1String("ppt") ? QStringLiteral("幻灯片") : webLabel()}};
+    QJsonObject visual{{"kind", kind},
+                       {"scope", shown},
+                       {"label", kind == QLatin1String("ppt") ? QStringLiteral("幻灯片") : webLabel()}};
+    // What the picture box says in place of a picture that will not come.
+    if (webKind && privacyHold) visual.insert("waiting", QStringLiteral("私密或受限页面不发送画面，请在电脑上操作"));
+    return visual;
 }

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,6 +59,13 @@ class AssetGridTest : public QObject {
         rig.console->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(rig.console.get()));
         rig.console->setFocus();
+    }
+    static bool near(const QColor& a, const QColor& b, int within) {
+        return qAbs(a.red() - b.red()) <= within && qAbs(a.green() - b.green()) <= within &&
+               qAbs(a.blue() - b.blue()) <= within;
+    }
+    static QString rectText(const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     static QStringList menuTitles(QMenu* menu) {
         QStringList all;
@@ -462,6 +470,78 @@ class AssetGridTest : public QObject {
         QCOMPARE(placeholder->findChild<QLabel*>("tileEnd")->text(), QStringLiteral("等待交片"));
         QTest::qWait(50);
         QVERIFY(placeholder->length().isEmpty());
+    }
+
+    // The card's picture: a 1-bit palette picture in its colour, a picture with transparency
+    // laid smoothly on the card's grey, and a kind mark beside the title.
+    void cardPicturesAndKindMarks() {
+        ConsoleRig rig;
+        const QColor gold(0xe0, 0xc0, 0x00);
+        QImage palette(1920, 1080, QImage::Format_Mono);
+        palette.setColorTable({gold.rgb(), qRgb(255, 255, 255)});
+        palette.fill(0);
+        QVERIFY(palette.save(rig.dir.filePath("主画面.png")));
+        QImage clear(400, 300, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        {
+            QPainter painter(&clear);
+            painter.fillRect(QRect(0, 0, 400, 300), QColor(224, 192, 0, 128));
+        }
+        QVERIFY(clear.save(rig.dir.filePath("半透明.png")));
+        rig.add(Clip{.url = QUrl::fromLocalFile(rig.dir.filePath("主画面.png")), .section = Shelf::image});
+        rig.add(Clip{.url = QUrl::fromLocalFile(rig.dir.filePath("半透明.png")), .section = Shelf::image});
+        rig.add(Clip{.url = movie(rig, "主画面.mp4"), .section = Shelf::video});
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::image; });
+        rig.settle();
+        const auto shown = [&](Tile* card) {
+            const QLabel* picture = card->findChild<QLabel*>("tilePicture");
+            return picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_VERIFY(tiles(rig).size() == 2 && tiles(rig)[0]->thumb() && tiles(rig)[1]->thumb());
+        rig.settle();
+        // Every pixel of the area is one colour: the gold, and the half-gold on the card's grey.
+        const QColor halfGold((224 + 23) / 2, (192 + 23) / 2, (0 + 23) / 2);
+        for (const auto& [card, colour] : {std::pair{tiles(rig)[0], gold}, std::pair{tiles(rig)[1], halfGold}}) {
+            const QImage area = shown(card);
+            for (int y = 0; y < area.height(); y += 3)
+                for (int x = 0; x < area.width(); x += 3)
+                    QVERIFY2(near(area.pixelColor(x, y), colour, 6),
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(area.pixelColor(x, y).name()).arg(x).arg(y)));
+        }
+        const QString photoMark = tiles(rig)[0]->findChild<QLabel*>("tileKind")->property("symbol").toString();
+
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::video; });
+        rig.settle();
+        const QString filmMark = tiles(rig)[0]->findChild<QLabel*>("tileKind")->property("symbol").toString();
+        QCOMPARE(tiles(rig)[0]->clip().title(), QStringLiteral("主画面"));
+        QCOMPARE(photoMark, icon(Shelf::image));
+        QCOMPARE(filmMark, icon(Shelf::video));
+    }
+
+    // A delivered quick cut's length stays whole beside the replace button, on the widest and the
+    // narrowest card.
+    void quickCutLengthBesideTheReplaceButton_data() {
+        QTest::addColumn<int>("consoleWidth");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 940;
+    }
+    void quickCutLengthBesideTheReplaceButton() {
+        QFETCH(int, consoleWidth);
+        ConsoleRig rig;
+        rig.console->resize(consoleWidth, rig.console->height());
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::cut; });
+        rig.add(Clip{.url = movie(rig, "film.mp4", 8), .section = Shelf::cut});
+        rig.settle();
+        Tile* card = tiles(rig).front();
+        QTRY_COMPARE(card->length(), QStringLiteral("00:08"));
+        rig.settle();
+        const auto* length = card->findChild<QLabel*>("tileLength");
+        const auto* replace = card->findChild<QWidget*>("replaceButton");
+        const QRect text(length->mapTo(card, QPoint(0, 0)), length->size());
+        QVERIFY2(!text.intersects(replace->geometry()),
+                 qPrintable(QStringLiteral("%1 under %2").arg(rectText(text), rectText(replace->geometry()))));
+        QVERIFY(length->width() >= length->sizeHint().width());
+        QVERIFY(card->rect().contains(text));
     }
 
     // The toolbar's multi-selection commands and the album controls.

@@ -226,6 +226,57 @@ class ConsoleLayoutTest : public QObject {
         QCOMPARE(sidebar->verticalScrollBar()->isVisible(), sidebar->verticalScrollBar()->maximum() > 0);
     }
 
+    // The cut button stays where it is when a video goes live and its progress row shows.
+    void cutButtonStaysFromStandbyToCut() {
+        ConsoleRig rig;
+        rig.console->resize(1280, 800);
+        Desk& desk = *rig.desk;
+        const Clip photo = rig.add(Clip{.url = rig.file("p.png"), .section = Shelf::image});
+        desk.staged = Target{.project = rig.projectID(), .clip = photo};
+        rig.settle();
+        QVERIFY(rig.shown("takeCut") && !rig.shown("progressRow"));
+        const auto place = [&] {
+            QWidget* cut = rig.find("takeCut");
+            return QRect(cut->mapTo(rig.console.get(), QPoint(0, 0)), cut->size());
+        };
+        const QRect standing = place();
+
+        rig.goLive(Clip{.url = rig.file("v.mp4"), .section = Shelf::video});
+        desk.duration = 8;
+        desk.staged = Target{.project = rig.projectID(), .clip = photo};
+        rig.settle();
+        QVERIFY(rig.shown("progressRow") && rig.shown("takeCut"));
+        QCOMPARE(place(), standing);
+    }
+
+    // A message coming and going moves none of the raffle panel's controls.
+    void bannerTakesNoRoomFromTheRafflePanel() {
+        ConsoleRig rig;
+        rig.console->resize(1280, 800);
+        rig.console->change([](ConsoleState& s) { s.rafflePage = true; });
+        rig.settle();
+        QVERIFY(rig.shown("rafflePanel") && !rig.shown("messageBanner"));
+        const auto places = [&] {
+            QList<QRect> found;
+            for (const char* name : {"nextStep", "stepPicker", "rafflePanel"}) {
+                QWidget* control = rig.find(QString::fromLatin1(name));
+                found << QRect(control->mapTo(rig.console.get(), QPoint(0, 0)), control->size());
+            }
+            return found;
+        };
+        const QList<QRect> before = places();
+        for (const QString& text :
+             {QStringLiteral("已保存。"), QString(QStringLiteral("很长的一句话，")).repeated(20)}) {
+            rig.desk->message = text;
+            rig.settle();
+            QVERIFY(rig.shown("messageBanner"));
+            QCOMPARE(places(), before);
+        }
+        rig.desk->message = std::nullopt;
+        rig.settle();
+        QCOMPARE(places(), before);
+    }
+
     void bannerCloseClearsOnlyTheMessage() {
         ConsoleRig rig;
         Desk& desk = *rig.desk;

@@ -3,6 +3,7 @@
 #include "console/CueList.h"
 #include "console/FlowPanel.h"
 #include "console/NameDialog.h"
+#include "controller/StandbyRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,13 +172,47 @@ class LibraryPanelsTest : public QObject {
         rig.settle();
         QCOMPARE(rig.text("homeClip"), QStringLiteral("logo"));
 
-        // While a draw rolls the column stays where it is.
+        // While a draw rolls the column stays where it is; its entries look it and say why.
+        const auto looks = [&] {
+            QList<QImage> drawn;
+            for (const char* name : {"flowButton", "shelfRow.video", "shelfRow.agency"})
+                drawn << rig.find(QString::fromLatin1(name))->grab().toImage();
+            return drawn;
+        };
+        const QList<QImage> usable = looks();
         rig.desk->raffleShow = RaffleShow{.phase = RaffleShow::Phase::rolling};
         rig.settle();
         QVERIFY(!rig.find<QPushButton>("flowButton")->isEnabled());
-        rig.find<QPushButton>("shelfRow.video")->click();
+        QTest::mouseClick(rig.find<QPushButton>("shelfRow.video"), Qt::LeftButton);
         rig.settle();
         QCOMPARE(rig.console->state().shelf, Shelf::agency);
+        const QList<QImage> idle = looks();
+        for (qsizetype at = 0; at < idle.size(); ++at) QVERIFY(idle[at] != usable[at]);
+        for (const char* name : {"flowButton", "shelfRow.video", "shelfRow.agency"}) {
+            QVERIFY(!rig.find(QString::fromLatin1(name))->isEnabled());
+            QCOMPARE(rig.find(QString::fromLatin1(name))->toolTip(), StandbyText::drawing);
+        }
+        QVERIFY(rig.find("raffleButton")->isEnabled());
+
+        rig.desk->raffleShow = std::nullopt;
+        rig.settle();
+        const QList<QImage> again = looks();
+        for (qsizetype at = 0; at < again.size(); ++at) QVERIFY(again[at] != idle[at]);
+        QVERIFY(rig.find("shelfRow.video")->isEnabled() && rig.find("shelfRow.video")->toolTip().isEmpty());
+    }
+
+    // Text buttons that open a menu end in a chevron, in place of the style's small arrow.
+    void menuButtonsEndInAChevron() {
+        ConsoleRig rig;
+        rig.console->change([](ConsoleState& s) { s.shelf = Shelf::web; });
+        rig.settle();
+        for (const char* name : {"homeMenu", "localWebMenu"}) {
+            auto* button = rig.find<QToolButton>(QString::fromLatin1(name));
+            QCOMPARE(button->property("symbol").toString(), QStringLiteral("chevron.down"));
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            QVERIFY(button->styleSheet().contains(QStringLiteral("menu-indicator{image:none")));
+        }
     }
 
     void runningOrderAddReorderAndRemove() {

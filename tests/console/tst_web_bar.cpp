@@ -206,14 +206,17 @@ void WebBarTest::soundOnlyWhileConfirmed() {
     rig.server.serve("/green", filled("#00c000"));
     Desk& desk = *rig.desk;
 
-    // A video live: web sound changes nothing, not even the flag.
+    // A video live: web sound changes nothing, not even the flag, even with a page's approval
+    // left standing.
     QTemporaryDir dir;
     const Clip video =
         addToSelectedProject(desk, Clip{.url = QUrl::fromLocalFile(dir.filePath("v.mp4")), .section = Shelf::video});
     desk.liveProjectID = rig.projectID();
     desk.liveID = video.id;
+    desk.webAllowed = true;
     desk.changeWebSound(true);
     QVERIFY(desk.webMuted);
+    desk.webAllowed = false;
     desk.liveID = std::nullopt;
 
     const Clip clip = rig.addPage("/green");

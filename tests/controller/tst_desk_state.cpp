@@ -218,6 +218,43 @@ class DeskStateTest : public QObject {
         QCOMPARE(desk.message.get(), std::optional(QStringLiteral("网页进程已退出，请刷新。")));
     }
 
+    // A withdrawal's sentence lasts as long as its cause. With a home clip the home clip comes up
+    // saying why, and any other cut ends that; a cut that overtakes the home clip never brings the
+    // withdrawal's sentence back.
+    void aWithdrawalsSentenceEndsWithItsCause_data() {
+        QTest::addColumn<bool>("overtaken");
+        QTest::newRow("the home clip comes up") << false;
+        QTest::newRow("another cut overtakes the home clip") << true;
+    }
+    void aWithdrawalsSentenceEndsWithItsCause() {
+        QFETCH(bool, overtaken);
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        const auto picture = [&](const QString& name, QColor colour) {
+            QImage image(32, 18, QImage::Format_RGB32);
+            image.fill(colour);
+            image.save(rig.dir.filePath(name));
+            return QUrl::fromLocalFile(rig.dir.filePath(name));
+        };
+        const Clip home = rig.add(Clip{.url = picture("home.png", Qt::yellow), .section = Shelf::couple});
+        const Clip photo = rig.add(Clip{.url = picture("toast.png", Qt::blue), .section = Shelf::image});
+        desk.setHome(home);
+        const Clip page = rig.add(Clip{.url = QUrl("https://example.org"), .section = Shelf::web});
+        rig.web->loaded.insert(page.id);
+        desk.activeScreen = GuestScreen{.name = "GUEST", .frame = QRectF(0, 0, 1920, 1080)};
+        desk.play(page, rig.projectID(), PlayOptions{.approved = true});
+        QVERIFY(desk.webAllowed.get());
+
+        rig.web->navigation(page.id, rig.web->pageFor(page.id));
+        if (!overtaken) {
+            QTRY_COMPARE(desk.liveID.get(), std::optional(home.id));
+            QCOMPARE(desk.message.get(), std::optional(QStringLiteral("网页已撤下，大屏已回主画面。")));
+        }
+        desk.play(photo, rig.projectID());
+        QTRY_COMPARE(desk.liveID.get(), std::optional(photo.id));
+        QCOMPARE(desk.message.get(), std::nullopt);
+    }
+
     // --- Derived values ---------------------------------------------------------
     void projectFallsBackToTheFirst() {
         DeskRig rig;

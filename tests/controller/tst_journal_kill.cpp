@@ -49,6 +49,29 @@ struct Attempt {
     }
 };
 
+// strace -f splits a call in two lines when another thread's call comes
+// between its start and its end ("123 fsync(5 <unfinished ...>", later
+// "123 <... fsync resumed>) = 0"); on a busy machine that happens to any call.
+// Joins them again, so each call is one line.
+QStringList joinedCalls(const QString& trace) {
+    static const QRegularExpression unfinished(QStringLiteral("^(\\d+)\\s+(.*) <unfinished \\.\\.\\.>$"));
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+)\\s+<\\.\\.\\. \\w+ resumed>(.*)$"));
+    QStringList lines;
+    QHash<QString, QString> started;  // by thread: the first half of its call
+    for (const QString& text : trace.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch open = unfinished.match(text); open.hasMatch()) {
+            started.insert(open.captured(1), open.captured(1) + QLatin1Char(' ') + open.captured(2));
+            continue;
+        }
+        if (const QRegularExpressionMatch close = resumed.match(text); close.hasMatch()) {
+            lines << started.take(close.captured(1)) + close.captured(2);
+            continue;
+        }
+        lines << text;
+    }
+    return lines;
+}
+
 // The file calls of the child's main thread that touch the attempt's folder
 // or its descriptors there, as (call, its ordinal among that call's uses).
 QList<QPair<QString, int>> fileCalls(const QString& trace, const QString& folder) {
@@ -59,7 +82,7 @@ QList<QPair<QString, int>> fileCalls(const QString& trace, const QString& folder
     static const QRegularExpression line(QStringLiteral("^(\\d+)\\s+(\\w+)\\((.*)\\)\\s+=\\s+(-?\\d+)"));
     static const QSet<QString> watched{"openat",    "write", "pwrite64", "fsync", "fdatasync", "rename", "renameat",
                                        "renameat2", "close", "unlink",   "mkdir", "ftruncate", "fchmod", "link"};
-    for (const QString& text : trace.split(QLatin1Char('\n'))) {
+    for (const QString& text : joinedCalls(trace)) {
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch()) continue;
         const QString tid = match.captured(1);

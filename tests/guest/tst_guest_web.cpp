@@ -307,12 +307,12 @@ void GuestWebTest::withdrawals_data() {
     QTest::addColumn<bool>("home");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("navigation") << "navigation" << false << "页面跳转，已暂停展示，请重新确认。";
-    QTest::newRow("navigation, home") << "navigation" << true << "页面跳转，已暂停展示，请重新确认。";
-    QTest::newRow("pop-up, home") << "popup" << true << "网页窗口已变更，请确认宾客页。";
+    QTest::newRow("navigation, home") << "navigation" << true << "网页已撤下，大屏已回主画面。";
+    QTest::newRow("pop-up, home") << "popup" << true << "网页已撤下，大屏已回主画面。";
     QTest::newRow("pop-up fails") << "failure" << false
                                   << "新窗口加载失败：无法连接到服务器（net::ERR_CONNECTION_REFUSED）";
     QTest::newRow("renderer killed") << "killed" << false << "网页进程已退出，请刷新。";
-    QTest::newRow("renderer killed, home") << "killed" << true << "网页进程已退出，请刷新。";
+    QTest::newRow("renderer killed, home") << "killed" << true << "网页已撤下，大屏已回主画面。";
 }
 
 void GuestWebTest::withdrawals() {

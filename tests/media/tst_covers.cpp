@@ -1,12 +1,14 @@
 #include "media/Accent.h"
 #include "media/CoverImage.h"
 #include "media/FileThumbnail.h"
+#include "media/SmoothScale.h"
 #include "media/SymbolImage.h"
 #include "media/Thumbnail.h"
 
 #include "media/MediaFiles.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
@@ -71,6 +73,35 @@ class CoversTest : public QObject {
         QCOMPARE(take(thumbnail(url(path("clip.dat")))).size(), QSize(520, 292));
         QVERIFY(take(thumbnail(url(path("notes.dat")))).isNull());
         QVERIFY(take(thumbnail(url(path("missing.jpg")))).isNull());
+    }
+
+    // A picture of under 8 bits a pixel keeps its colours when made small; 8 bits as before.
+    void aPalettePictureKeepsItsColours_data() {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("colours");
+        QTest::newRow("1-bit palette") << QImage::Format_Mono << 2;
+        QTest::newRow("8-bit palette") << QImage::Format_Indexed8 << 4;
+    }
+    void aPalettePictureKeepsItsColours() {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, colours);
+        const QColor gold(0xe0, 0xc0, 0x00);
+        QImage palette(1920, 1080, format);
+        QList<QRgb> table{gold.rgb()};
+        while (table.size() < colours) table << qRgb(255, 255, 255);
+        palette.setColorTable(table);
+        palette.fill(0);
+        const QString file = path(QStringLiteral("palette-%1.png").arg(colours));
+        QVERIFY(palette.save(file));
+        QCOMPARE(QImageReader(file).imageFormat(), format);  // written with that many bits a pixel
+
+        // The cards' and the standby bar's covers, and the monitor's picture scaled to its view.
+        const QImage small = take(thumbnail(url(file)));
+        QCOMPARE(small.size(), QSize(520, 292));
+        const QImage monitor = smoothScaled(palette, QSize(480, 270));
+        for (const QImage& made : {small, monitor})
+            for (const QPoint at : {QPoint(0, 0), QPoint(240, 135), QPoint(479, 269), QPoint(3, 200)})
+                QVERIFY2(near(made.pixel(at), gold), qPrintable(QColor(made.pixel(at)).name()));
     }
 
     void aStoredCoverWinsAndNothingStandsInForBadCoverData() {

@@ -1,5 +1,6 @@
 // The raffle panel's shell: steps and footer, the designer's height, the
 // panel following a roll, the header, and the background decoded for it.
+#include "controller/StandbyRules.h"
 #include "raffle_panel/PanelRig.h"
 
 #include <QImageWriter>
@@ -53,11 +54,23 @@ class RafflePanelTest : public QObject {
         PanelRig rig;
         rig.open(RaffleStep::settings);
         QVERIFY(rig.find(QStringLiteral("settingsStep"))->isEnabled());
+        // The steps not chosen before and during the roll, as drawn.
+        const auto looks = [&] {
+            QList<QImage> drawn;
+            for (const char* name : {"stepRoster", "stepHistory"})
+                drawn << rig.find(QString::fromLatin1(name))->grab().toImage();
+            return drawn;
+        };
+        const QList<QImage> usable = looks();
         // The phone, or any caller of the controller, starts the round.
         rig.desk().presentRaffle(true);
         rig.settle();
         QCOMPARE(rig.panel->state().tab, RaffleStep::stage);
         QVERIFY(!rig.enabled(QStringLiteral("stepPicker")));
+        // The tabs take no click now, and look it, with the reason at hand.
+        const QList<QImage> idle = looks();
+        for (qsizetype at = 0; at < idle.size(); ++at) QVERIFY(idle[at] != usable[at]);
+        QCOMPARE(rig.find(QStringLiteral("stepPicker"))->toolTip(), StandbyText::drawing);
         QVERIFY(!rig.shown(QStringLiteral("raffleFooter")));
         QVERIFY(!rig.shown(QStringLiteral("rehearsalButton")));
         QVERIFY(!rig.find(QStringLiteral("settingsStep"))->isEnabledTo(rig.panel.get()));
@@ -66,6 +79,8 @@ class RafflePanelTest : public QObject {
         rig.settle();
         QCOMPARE(rig.panel->state().tab, RaffleStep::stage);
         QVERIFY(rig.enabled(QStringLiteral("stepPicker")));
+        QCOMPARE(looks(), usable);
+        QVERIFY(rig.find(QStringLiteral("stepPicker"))->toolTip().isEmpty());
         QVERIFY(rig.shown(QStringLiteral("raffleFooter")));
         QVERIFY(rig.shown(QStringLiteral("rehearsalButton")));
     }

@@ -10,6 +10,10 @@
 // room and ticket of the pairing link, learns its tag, opens the desk's envelopes and seals requests.
 class ScriptedPhone {
   public:
+    // How long a wait for a condition may last before a test gives up. Long, since a busy machine
+    // is slow; no test relies on it passing.
+    static constexpr int patienceMs = 60000;
+
     ScriptedPhone(const QUrl& relay, const PhoneRemote& remote, QString tab = Pairing::newId())
         : tab(tab),
           key(QByteArray::fromHex(remote.code.toLatin1())),
@@ -35,7 +39,7 @@ class ScriptedPhone {
         return opened;
     }
     bool waitMessages(int count) {
-        return QTest::qWaitFor([&] { return messages().size() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return messages().size() >= count; }, patienceMs);
     }
     QString latestStamp() const {
         const auto opened = messages();

@@ -28,6 +28,8 @@
 // from a loopback server and are shown the way a surface shows them: in a proxy of a shown scene
 // view, 800 x 450 points. Everything the tests see goes through the phone's messages.
 struct WebPhoneRig {
+    static constexpr int patienceMs = ScriptedPhone::patienceMs;
+
     WebPhoneRig() {
         profile.settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
         auto pages = std::make_unique<WebPagePool>(profile, clock);
@@ -67,7 +69,7 @@ struct WebPhoneRig {
     // Pairs and links the phone, whose first ping asks for pictures.
     bool pair() {
         remote->start();
-        if (!QTest::qWaitFor([&] { return !remote->qr().isNull(); }, 5000)) return false;
+        if (!QTest::qWaitFor([&] { return !remote->qr().isNull(); }, patienceMs)) return false;
         phone = std::make_unique<ScriptedPhone>(relay.socketUrl(), *remote);
         return phone->waitLinked() && phone->waitMessages(1) && ping() && remote->live && remote->wantsWebClient;
     }
@@ -91,11 +93,11 @@ struct WebPhoneRig {
     bool show(QObject* page) {
         QWebEngineView* view = WebPagePool::view(page);
         view->resize(800, 450);
-        if (!QTest::qWaitFor([&] { return pool->ready(page); }, 15000)) return false;
+        if (!QTest::qWaitFor([&] { return pool->ready(page); }, patienceMs)) return false;
         proxies << scene.addWidget(view);
         view->show();
-        return QTest::qWaitFor([&] { return eval(page, QStringLiteral("innerWidth")).toInt() == 800; }, 10000) &&
-               QTest::qWaitFor([&] { return pool->ready(page); }, 15000);
+        return QTest::qWaitFor([&] { return eval(page, QStringLiteral("innerWidth")).toInt() == 800; }, patienceMs) &&
+               QTest::qWaitFor([&] { return pool->ready(page); }, patienceMs);
     }
     QWebEngineView* page(const Clip& clip) const { return WebPagePool::view(pool->pageFor(clip.id)); }
 
@@ -103,7 +105,7 @@ struct WebPhoneRig {
     static QVariant eval(QObject* page, const QString& script) {
         auto result = std::make_shared<std::optional<QVariant>>();
         WebPagePool::view(page)->page()->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-        (void)QTest::qWaitFor([&] { return result->has_value(); }, 10000);
+        (void)QTest::qWaitFor([&] { return result->has_value(); }, patienceMs);
         return result->value_or(QVariant());
     }
 
@@ -135,7 +137,7 @@ struct WebPhoneRig {
         for (auto it = fields.begin(); it != fields.end(); ++it) request.insert(it.key(), it.value());
         QSignalSpy arrived(remote->socket.get(), &QWebSocket::textMessageReceived);
         phone->peer->send(phone->seal(request));
-        return arrived.wait(5000) || arrived.size() > 0;
+        return arrived.wait(patienceMs) || arrived.size() > 0;
     }
     // A ping asking for pictures and reporting `seen` as shown.
     bool ping(const QString& seen = {}) {
@@ -145,7 +147,7 @@ struct WebPhoneRig {
         return send(QStringLiteral("ping"), fields) && phone->waitMessages(int(before) + 1);
     }
     // The state message that answers request `asked`; empty when none came.
-    QJsonObject answerTo(qint64 asked, int waitMs = 5000) const {
+    QJsonObject answerTo(qint64 asked, int waitMs = patienceMs) const {
         QJsonObject answered;
         (void)QTest::qWaitFor(
             [&] {
@@ -173,16 +175,25 @@ struct WebPhoneRig {
                 if (!states.isEmpty()) found = states.first();
                 return !found.isEmpty();
             },
-            5000);
+            patienceMs);
         return found;
     }
-    // One state tick; returns the picture that follows it, when one comes within `waitMs`.
-    QJsonObject tick(int waitMs = 5000) {
+    // One state tick; returns the picture it brings, or nothing when the capture it started (if any)
+    // ended without one. On a busy machine a capture takes long: its end is waited for, not timed,
+    // and so is the tick's own message, which must not arrive after the tick as if it came later.
+    QJsonObject tick() {
         const qsizetype before = messages().size();
+        const QString sentBefore = remote->latest;
         clock.advance(PhoneRemote::tickSeconds);
-        return nextPicture(before, waitMs);
+        if (!QTest::qWaitFor([&] { return messages().size() > before || remote->link.isEmpty(); }, patienceMs))
+            return {};
+        if (!QTest::qWaitFor([&] { return !remote->capture; }, patienceMs)) return {};
+        // A capture that ends with a picture names it `latest` as it sends it.
+        if (remote->latest.isEmpty() || remote->latest == sentBefore) return {};
+        return nextPicture(before);
     }
-    QJsonObject nextPicture(qsizetype after, int waitMs = 5000) const {
+    // The first picture to reach the phone after message `after`; empty when none arrives.
+    QJsonObject nextPicture(qsizetype after) const {
         QJsonObject found;
         (void)QTest::qWaitFor(
             [&] {
@@ -190,12 +201,12 @@ struct WebPhoneRig {
                 if (!pictures.isEmpty()) found = pictures.first();
                 return !found.isEmpty();
             },
-            waitMs);
+            patienceMs);
         return found;
     }
     // Ticks until a picture comes, reports it seen and returns it.
     QJsonObject seenPicture() {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             const QJsonObject picture = tick();
             if (picture.isEmpty()) continue;
             if (!ping(picture.value("id").toString())) return {};
@@ -205,7 +216,7 @@ struct WebPhoneRig {
     }
     // Waits until the remote has no capture running, so nothing more can arrive from it.
     bool settled() const {
-        return QTest::qWaitFor([&] { return !remote->capture; }, 10000);
+        return QTest::qWaitFor([&] { return !remote->capture; }, patienceMs);
     }
 
     RelayProcess relay;

@@ -287,6 +287,20 @@ class PhoneCommandsTest : public QObject {
                                                          rig.remote.needsWebTake();
                                               }});
 
+        add("take of a staged web page whose address changed since",
+            {.request =
+                 [](PhoneRig& rig) {
+                     listedSite(rig);
+                     Clip site = rig.desk().project().clips.last();
+                     const Target staged{.project = rig.desk().project().id, .clip = site};
+                     rig.desk().staged = staged;
+                     site.url = QUrl("https://album.example.com/");
+                     rig.desk().update(site, rig.desk().project().id);
+                     return command("take", id(staged.id));
+                 },
+             .sentence = "网页已变化，请重新选择",
+             .effect = [](PhoneRig& rig) { return !rig.desk().inspection() && !rig.remote.preview(); }});
+
         // Home.
         add("home to a photo", {.prepare = [](PhoneRig& rig) { rig.desk().setHome(rig.add("主画面.jpg")); },
                                 .request = plain("home"),

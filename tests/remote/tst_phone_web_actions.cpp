@@ -4,7 +4,8 @@
 namespace {
 
 // A button counting its clicks, a text field, a checkbox whose change handler marks the page, and
-// room to scroll; `busy(ms)` keeps the page's thread (and so the probe) waiting.
+// room to scroll; `hold()` keeps the page's thread (and so the probe) waiting in a request to
+// "/gate" until the test releases it.
 const QByteArray controlsPage = R"(<html><body style="margin:0">
 <button id="b" style="position:absolute;left:0;top:0;width:400px;height:200px"
         onclick="this.textContent = Number(this.textContent) + 1">0</button>
@@ -12,7 +13,9 @@ const QByteArray controlsPage = R"(<html><body style="margin:0">
 <input id="c" type="checkbox" style="position:absolute;left:0;top:250px;width:100px;height:100px"
        onchange="document.body.dataset.changed = 'yes'">
 <div style="height:3000px"></div>
-<script>function busy(ms) { setTimeout(() => { const end = Date.now() + ms; while (Date.now() < end); }, 0); }</script>
+<script>function hold() {
+  setTimeout(() => { const gate = new XMLHttpRequest(); gate.open('GET', '/gate', false); gate.send(); }, 0);
+}</script>
 </body></html>)";
 
 const QString probeRefused = QStringLiteral("网页已更新或该区域需在电脑操作");
@@ -24,6 +27,15 @@ QString pageMarks(WebPhoneRig& rig, const Clip& site) {
                                                             "document.getElementById('c').checked, "
                                                             "document.body.dataset.changed || ''].join()"))
         .toString();
+}
+
+// Keeps the page's thread waiting in its request to "/gate", so a probe sent now waits for
+// server.release("/gate"); true once the request is there.
+bool holdThePage(WebPhoneRig& rig, const Clip& site) {
+    rig.server.serve("/gate", PageServer::Reply{.body = "open", .type = "text/plain", .held = true});
+    const int before = rig.server.hits("/gate");
+    WebPhoneRig::eval(rig.page(site), QStringLiteral("hold(); true"));
+    return QTest::qWaitFor([&] { return rig.server.hits("/gate") > before; }, WebPhoneRig::patienceMs);
 }
 
 QJsonObject tapAt(const QString& picture, double x, double y) {
@@ -157,7 +169,7 @@ class PhoneWebActionsTest : public QObject {
         const QString picture = rig.seenPicture().value("id").toString();
         QVERIFY(!picture.isEmpty());
 
-        WebPhoneRig::eval(rig.page(site), QStringLiteral("busy(1500); true"));
+        QVERIFY(holdThePage(rig, site));
         QVERIFY(rig.send(QStringLiteral("webTap"), tapAt(picture, 0.1, 0.1)));
         const qint64 first = rig.seq;
         QVERIFY(rig.remote->acting);
@@ -166,6 +178,7 @@ class PhoneWebActionsTest : public QObject {
 
         const QJsonObject refused = rig.answerTo(second);
         QCOMPARE(refused.value("error").toString(), upFront);
+        rig.server.release("/gate");
         const QJsonObject done = rig.answerTo(first);
         QVERIFY(!done.isEmpty());
         QVERIFY(!done.contains("error"));
@@ -182,7 +195,7 @@ class PhoneWebActionsTest : public QObject {
         QVERIFY(!picture.isEmpty());
         const QString firstLink = rig.remote->link;
 
-        WebPhoneRig::eval(rig.page(site), QStringLiteral("busy(2000); true"));
+        QVERIFY(holdThePage(rig, site));
         QVERIFY(rig.send(QStringLiteral("webTap"), tapAt(picture, 0.1, 0.1)));
         const qint64 tapped = rig.seq;
         QVERIFY(rig.remote->acting);
@@ -199,9 +212,12 @@ class PhoneWebActionsTest : public QObject {
         rig.seq = 0;
         QVERIFY(rig.ping());
 
-        QVERIFY(QTest::qWaitFor([&] { return WebPhoneRig::eval(rig.page(site), QStringLiteral("1")).toInt() == 1; },
-                                10000));  // the page's thread is free again, and the probe answered
-        QVERIFY(rig.answerTo(tapped, 1000).isEmpty());
+        rig.server.release("/gate");
+        // Scripts answer in order: once this one has, the probe has too.
+        QCOMPARE(WebPhoneRig::eval(rig.page(site), QStringLiteral("1")).toInt(), 1);
+        // The desk answers in order as well: whatever it sent for the tap comes before the ping's answer.
+        QVERIFY(rig.ping());
+        QVERIFY(rig.answerTo(tapped, 0).isEmpty());
         QCOMPARE(pageMarks(rig, site), QStringLiteral("0,false,"));
         QVERIFY(!rig.remote->acting);
     }

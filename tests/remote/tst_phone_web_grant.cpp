@@ -121,7 +121,7 @@ class PhoneWebGrantTest : public QObject {
         QVERIFY(!rig.desk->staged());
         const QString grantOff = rig.grantScope();
         QVERIFY(grantOff != grantOn);
-        QVERIFY(rig.tick(1000).isEmpty());
+        QVERIFY(rig.tick().isEmpty());
 
         before = rig.messages().size();
         rig.remote->setWebEnabled(true);

@@ -58,7 +58,7 @@ class PhoneWebPrivacyTest : public QObject {
         WebPhoneRig rig;
         QVERIFY(rig.pair());
         const Clip site = rig.goLive("/login", page);
-        QVERIFY(rig.tick(1000).isEmpty());
+        QVERIFY(rig.tick().isEmpty());
         QVERIFY(rig.settled());
         QVERIFY(rig.remote->privacyHold);
         QVERIFY(rig.ping());
@@ -106,7 +106,7 @@ class PhoneWebPrivacyTest : public QObject {
         QVERIFY(rig.pair());
         rig.goLive("/login", passwordPage);
         rig.desk->webAllowed = false;
-        rig.tick(1000);
+        rig.tick();
         QVERIFY(rig.settled());
         QVERIFY(rig.remote->privacyHold);
         QVERIFY(rig.ping());

@@ -84,6 +84,14 @@ class PhonePicturesScreenTest : public QObject {
         // Beside the button first: refused with the sentence, nothing turns.
         QJsonObject state = phone.answer("slideTap", {{"id", picture.value("id")}, {"x", 0.2}, {"y", 0.8}});
         QCOMPARE(state.value("error").toString(), QStringLiteral("这里没有可用按钮，可打开热点提示"));
+        // On the button's column with no y, or a y off the picture: no point of this picture at all.
+        const QList<QJsonObject> offPicture{{{"x", 0.6}}, {{"x", 0.6}, {"y", 1.01}}, {{"x", 0.6}, {"y", -0.01}}};
+        for (QJsonObject point : offPicture) {
+            point.insert("id", picture.value("id"));
+            state = phone.answer("slideTap", point);
+            QCOMPARE(state.value("error").toString(), QStringLiteral("画面已变，请等新画面"));
+        }
+        QCOMPARE(desk->interaction()->targetIndex(), 0);
         state = phone.answer("slideTap", {{"id", picture.value("id")}, {"x", 0.6}, {"y", 0.4}});
         QVERIFY2(!state.contains("error"), qPrintable(state.value("error").toString()));
         QVERIFY(QTest::qWaitFor([&] { return desk->interaction()->index() == 2; }, 8000));
@@ -246,6 +254,14 @@ class PhonePicturesScreenTest : public QObject {
             8000));
         QCOMPARE(browser.evaluate(QStringLiteral("orvanePictures.shown === null && pictureImage.hidden")),
                  QJsonValue(true));
+        // The picture box says why no picture comes, and so does a web take greyed meanwhile.
+        const QString held = QStringLiteral("私密或受限页面不发送画面，请在电脑上操作");
+        QCOMPARE(browser.evaluate(QStringLiteral("pictureWaiting.textContent")).toString(), held);
+        QCOMPARE(browser.evaluate(QStringLiteral("(() => { const was = orvanePictures.webTake;"
+                                                 " orvanePictures.webTake = true; orvanePictures.markTake();"
+                                                 " const seen = [take.disabled, takeHint.hidden, takeHint.textContent];"
+                                                 " orvanePictures.webTake = was; return seen; })()")),
+                 QJsonValue(QJsonArray{true, false, held}));
         QVERIFY(remote->seen.isEmpty() || !remote->shots.contains(remote->seen));
         rig->pageValue(counter, QStringLiteral("document.getElementById('pw').remove(); true"));
         QVERIFY(QTest::qWaitFor(
@@ -254,6 +270,8 @@ class PhonePicturesScreenTest : public QObject {
                            .toString() == QStringLiteral("在播 · 网页");
             },
             10000));
+        QCOMPARE(browser.evaluate(QStringLiteral("pictureWaiting.textContent")).toString(),
+                 QStringLiteral("等待画面…"));
 
         // The operator's own web check of another page takes the page from the phone: its picture goes
         // at once, and comes back once the check is closed.

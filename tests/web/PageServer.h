@@ -2,13 +2,14 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 // A small HTTP server on 127.0.0.1 (a free port) for the web tests: each path
-// answers with its page, a status, or never (a hanging request); a path can
-// drop its first connections unanswered.
+// answers with its page, a status, never (a hanging request) or when the test
+// releases it (a held request); a path can drop its first connections unanswered.
 class PageServer final : public QObject {
   public:
     struct Reply {
@@ -16,6 +17,7 @@ class PageServer final : public QObject {
         int status = 200;
         QByteArray type = "text/html; charset=utf-8";
         bool hangs = false;
+        bool held = false;  // answered only once release() is called for its path
         int dropFirst = 0;  // connections closed without an answer before the page is served
     };
 
@@ -35,6 +37,11 @@ class PageServer final : public QObject {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
     }
     int hits(const QString& path) const { return hits_.value(path); }
+    // Answers the requests held on `path` so far.
+    void release(const QString& path) {
+        for (const QPointer<QTcpSocket>& socket : held_.take(path))
+            if (socket) reply(socket, routes_.value(path));
+    }
 
   private:
     void answer(QTcpSocket* socket) {
@@ -51,6 +58,10 @@ class PageServer final : public QObject {
             return;
         }
         if (route->hangs) return;
+        if (route->held) {
+            held_[path] << socket;
+            return;
+        }
         if (hit <= route->dropFirst) {
             socket->abort();
             return;
@@ -70,4 +81,5 @@ class PageServer final : public QObject {
     QHash<QString, Reply> routes_;
     QHash<QString, int> hits_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    QHash<QString, QList<QPointer<QTcpSocket>>> held_;
 };

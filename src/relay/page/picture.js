@@ -60,10 +60,11 @@ export class PictureView {
       ++this.decoding;  // a decode under way is for the scope that went
       if (this.shown) this.hide();
     }
-    this.visual = { kind: text(visual.kind), scope, label: text(visual.label) };
+    this.visual = { kind: text(visual.kind), scope, label: text(visual.label), waiting: text(visual.waiting) };
     const stage = state.stage && typeof state.stage === "object" ? state.stage : null;
     this.webTake = stage !== null && text(stage.name).startsWith(webTakePrefix);
     byId("pictureLabel").textContent = this.visual.label;
+    byId("pictureWaiting").textContent = this.visual.waiting || "等待画面…";
     byId("picture").hidden = this.visual.kind === "";
     byId("pictureScroll").hidden = this.visual.kind !== "web";
     this.markTake();
@@ -101,9 +102,15 @@ export class PictureView {
     byId("pictureWaiting").hidden = false;
   }
 
-  // The desk checks a web take against the picture shown: without one it would only refuse.
+  // The desk checks a web take against the picture shown: without one it would only refuse. A
+  // greyed take says why beside it.
   markTake() {
-    if (this.webTake) byId("take").disabled = !this.shown || this.visual.kind !== "web";
+    if (!this.webTake) return;
+    const take = byId("take");
+    take.disabled = !this.shown || this.visual.kind !== "web";
+    const hint = byId("takeHint");
+    hint.textContent = take.disabled ? this.visual.waiting || "请等手机显示目标网页后再切出" : "";
+    hint.hidden = !take.disabled;
   }
 
   tapped(event) {

@@ -77,6 +77,9 @@ export class StateView {
     const take = byId("take");
     take.disabled = stage.ok !== true;
     take.dataset.fields = JSON.stringify({ id: text(stage.id) });
+    // The picture view may grey a web take further and say so; this says why the desk would refuse.
+    byId("takeHint").textContent = take.disabled ? "请在电脑检查素材或确认网页" : "";
+    byId("takeHint").hidden = !take.disabled;
   }
 
   pager(state) {
