@@ -95,6 +95,8 @@ class Desk final : public QObject {
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
+    std::optional<SoundRoute> proving_;  // the route a check ahead of the cut is proving
+    quint64 routeDoubts_ = 0;            // holds and output changes so far: a proof from before one is stale
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
     std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
     // A withdrawal's sentence while the home clip is being cut: the cut clears
@@ -367,6 +369,10 @@ class Desk final : public QObject {
     // The operator's two ways out of a hold: check the output again, or go on without sound.
     void retrySound();
     void continuePicture();
+    // Checks the output ahead of a cut (at start-up, when a video goes on
+    // standby), so that the cut finds the route tested. It only ever sets
+    // `testedRoute`: an output change still waits for the operator.
+    void proveOutput();
 
     // --- Screens ---------------------------------------------------------------
     // Reads the online displays into `projectorTargets`, and makes the guest

@@ -108,8 +108,13 @@ void Desk::prepareVideo(const Take& take) {
         const SoundStart sound =
             soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation);
         // The spare pipeline loads the movie while the poster is grabbed, so the
-        // cut finds its first picture ready: the picture alone unless it will sound.
-        if (sound == SoundStart::prepare)
+        // cut finds its first picture ready: the picture alone unless it sounds at
+        // once (a check, a hold and a silent clip all begin with the silent picture).
+        const bool soundsAtOnce =
+            sound == SoundStart::prepare &&
+            soundCheck(bool(route), testedRoute && route && *testedRoute == *route, needsSoundConfirmation) ==
+                SoundCheck::playNow;
+        if (soundsAtOnce)
             player.preroll(MediaSource{prepared->full, true}, start);
         else
             player.preroll(MediaSource{prepared->picture, false}, start);

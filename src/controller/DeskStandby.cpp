@@ -64,6 +64,7 @@ void Desk::warmUp(const Target& target) {
             break;
         case Warmup::movie:
             warmMovie(target.clip.url);
+            proveOutput();
             break;
         case Warmup::photo:
             warmPhoto(target.clip);
