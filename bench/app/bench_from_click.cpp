@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QThread>
 #include <QWebEngineView>
 
@@ -373,15 +374,28 @@ int main(int argc, char** argv) {
     ShowRoot::prepareProcess();
     QApplication app(argc, argv);
     ShowRoot::nameApplication(app);
-    const int cuts = !fresh && argc > 1 ? std::max(10, atoi(argv[1])) : 12;
 
     const QDir dir(root);
     Material material;
     if (fresh) {
-        for (int i = 0; i < 4; ++i) material.photos << QUrl::fromLocalFile(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)));
+        for (int i = 0; i < 4; ++i)
+            material.photos << QUrl::fromLocalFile(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)));
         material.soundVideo = QUrl::fromLocalFile(dir.filePath("sound.mp4"));
         return freshAudibleCut(material);
     }
+    // bench_from_click [cuts] [parts...]: parts among start, photo, deck, web, video, fresh, memory (all by default).
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    int cuts = 12;
+    QSet<QString> parts;
+    for (const QString& arg : args) {
+        bool number = false;
+        const int n = arg.toInt(&number);
+        if (number)
+            cuts = std::max(10, n);
+        else
+            parts << arg;
+    }
+    const auto wanted = [&](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
 
     std::printf("load at start %.2f; preparing material in %s\n", loadAverage(), qPrintable(root));
     std::fflush(stdout);
@@ -404,37 +418,50 @@ int main(int argc, char** argv) {
     writeLibrary(root + "/many/config", many);
     QDir().mkpath(root + "/empty/config");
 
-    std::vector<Row> rows;
-    // Start-up: the bare window and the application, each a new process.
+    std::printf("\n%-58s %9s %9s %7s  %-26s\n", "figure (medians, ms)", "floor", "now", "ratio", "goal");
+    std::fflush(stdout);
+    // The floors, each a new process of bench_floor.
     const FloorFigures button = floorCuts({"button"}, cuts, false);
-    const std::vector<double> bareWindow =
-        execToVisible(sibling("bench_floor"), {"window"}, homeAt(root + "/empty"), QColor(40, 120, 200), 10);
-    const QString app_ = sibling("../src/app/talvik-orvane");
-    rows.push_back({"exec → console visible, empty library", execToVisible(app_, {}, homeAt(root + "/empty"), {}, 10),
-                    bareWindow, "-"});
-    rows.push_back({"exec → console visible, 500 clips", execToVisible(app_, {}, homeAt(root + "/many"), {}, 10),
-                    bareWindow, "≤ 250 ms"});
-    const FloorFigures silentFloor = floorCuts({"video", material.silentVideo.toLocalFile()}, cuts, true);
-    const FloorFigures soundFloor = floorCuts({"video-sound", material.soundVideo.toLocalFile()}, cuts, true);
+    FloorFigures silentFloor, soundFloor;
+    if (wanted("video") || wanted("fresh") || wanted("web")) {
+        silentFloor = floorCuts({"video", material.silentVideo.toLocalFile()}, cuts, true);
+        soundFloor = floorCuts({"video-sound", material.soundVideo.toLocalFile()}, cuts, true);
+    }
 
-    // The first audible cut of fresh processes.
-    Row firstPicture{"fresh process, first audible video: click → first picture", {}, silentFloor.picture,
-                     "≤ floor + 5 ms"};
-    Row firstMoving{"fresh process, first audible video: click → first moving", {}, soundFloor.moving,
-                    "≤ later audible + 30 ms"};
-    for (int run = 0; run < cuts; ++run) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--fresh-audible", root});
-        child.waitForFinished(120000);
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-            if (line.startsWith("fresh ")) {
-                const QList<QByteArray> w = line.split(' ');
-                const Cut cut{.arrived = true, .picture = w[1].toDouble(), .moving = w[2].toDouble(),
-                              .flashes = w[3].toInt()};
-                addCut(firstPicture, cut);
-                addCut(firstMoving, cut, true);
-            }
+    if (wanted("start")) {
+        const std::vector<double> bareWindow =
+            execToVisible(sibling("bench_floor"), {"window"}, homeAt(root + "/empty"), QColor(40, 120, 200), 10);
+        const QString program = sibling("../src/app/talvik-orvane");
+        print({"exec → console visible, empty library", execToVisible(program, {}, homeAt(root + "/empty"), {}, 10),
+               bareWindow, "-"});
+        print({"exec → console visible, 500 clips", execToVisible(program, {}, homeAt(root + "/many"), {}, 10),
+               bareWindow, "≤ 250 ms"});
+    }
+
+    if (wanted("fresh")) {
+        // The first audible cut of fresh processes.
+        Row firstPicture{"fresh process, first audible video: click → first picture", {}, silentFloor.picture,
+                         "≤ floor + 5 ms"};
+        Row firstMoving{"fresh process, first audible video: click → first moving", {}, soundFloor.moving,
+                        "≤ later audible + 30 ms"};
+        for (int run = 0; run < cuts; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {"--fresh-audible", root});
+            child.waitForFinished(120000);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+                if (line.startsWith("fresh ")) {
+                    const QList<QByteArray> w = line.split(' ');
+                    const Cut cut{.arrived = true,
+                                  .picture = w[1].toDouble(),
+                                  .moving = w[2].toDouble(),
+                                  .flashes = w[3].toInt()};
+                    addCut(firstPicture, cut);
+                    addCut(firstMoving, cut, true);
+                }
+        }
+        print(firstPicture);
+        print(firstMoving);
     }
 
     Show show;
@@ -448,92 +475,99 @@ int main(int argc, char** argv) {
     const Clip silent = show.clip(material.silentVideo), sound = show.clip(material.soundVideo);
     const Clip uhd = show.clip(material.video4k);
 
-    Row photo{"photo cut: 切到大屏 → new photo on GUEST", {}, button.picture, "≤ floor + 2 ms"};
-    for (int i = 0; i < cuts; ++i) addCut(photo, show.cut(i % 2 ? photoA : photoB, photoColours[i % 2 ? 0 : 1]));
-
-    Row deckCut{"deck on standby: 切到大屏 → page 1 on GUEST", {}, button.picture, "≤ floor + 5 ms"};
-    Row pageTurn{"live deck: 下一页/上一页 → the page on GUEST", {}, button.picture, "-"};
-    for (int i = 0; i < cuts; ++i) {
-        show.cut(photoA, photoColours[0]);
-        addCut(deckCut, show.cut(deck, deckColours[0]));
-    }
-    for (int i = 0; i < cuts; ++i) {
-        QPushButton* turn = show.button(i % 2 ? "slidePrevious" : "slideNext");
-        if (!turn) break;
-        spin(300);
-        addCut(pageTurn, clickAndFollow(centreOf(turn), deckColours[i % 2 ? 0 : 1], false));
+    if (wanted("photo")) {
+        Row photo{"photo cut: 切到大屏 → new photo on GUEST", {}, button.picture, "≤ floor + 2 ms"};
+        for (int i = 0; i < cuts; ++i) addCut(photo, show.cut(i % 2 ? photoA : photoB, photoColours[i % 2 ? 0 : 1]));
+        print(photo);
     }
 
-    Row webCut{"web: \"只投本页\" → page on GUEST (photo → web)", {}, button.picture, "≤ 20 ms, 0 flashes"};
-    Row webPhoto{"web page → photo: 切到大屏 → photo on GUEST", {}, button.picture, "0 flashes"};
-    Row webVideo{"web page → video: 切到大屏 → first picture", {}, silentFloor.picture, "0 flashes"};
-    const int pairs = std::max(cuts, 20);
-    for (int i = 0; i < pairs; ++i) {
-        addCut(webCut, show.cut(web, webColour));
-        addCut(webPhoto, show.cut(i % 2 ? photoA : photoB, photoColours[i % 2 ? 0 : 1]));
-    }
-    for (int i = 0; i < pairs; ++i) {
-        show.cut(web, webColour);
-        addCut(webVideo, show.cut(silent, videoColour));
-    }
-
-    Row silentPicture{"silent video: 切到大屏 → first picture", {}, silentFloor.picture, "≤ floor + 5 ms"};
-    Row silentMoving{"silent video: 切到大屏 → first moving frame", {}, silentFloor.moving, "≤ floor"};
-    for (int i = 0; i < cuts; ++i) {
-        show.cut(photoA, photoColours[0]);
-        const Cut cut = show.cut(silent, videoColour, true, 2500);
-        addCut(silentPicture, cut);
-        addCut(silentMoving, cut, true);
-    }
-    Row soundPicture{"audible video, later cuts: 切到大屏 → first picture", {}, soundFloor.picture,
-                     "≤ floor + 5 ms"};
-    Row soundMoving{"audible video, later cuts: 切到大屏 → first moving", {}, soundFloor.moving, "-"};
-    for (int i = 0; i < cuts + 1; ++i) {
-        show.cut(photoA, photoColours[0]);
-        const Cut cut = show.cut(sound, videoColour, true, 2500);
-        if (i == 0) continue;  // this process's first audible cut is counted with the fresh ones
-        addCut(soundPicture, cut);
-        addCut(soundMoving, cut, true);
-    }
-
-    // Memory: 20 cuts of 24 MP photos and 4K video, then 100 mixed cuts.
-    for (int i = 0; i < 20; ++i)
-        if (i % 2)
-            show.cut(uhd, videoColour, false, 300);
-        else
-            show.cut(show.clip(material.photos[(i / 2) % 4]), photoColours[(i / 2) % 4], false, 300);
-    spin(1000);
-    const double after20 = residentMB();
-    for (int i = 0; i < 100; ++i) {
-        switch (i % 5) {
-            case 0: show.cut(show.clip(material.photos[(i / 5) % 4]), photoColours[(i / 5) % 4], false, 200); break;
-            case 1: show.cut(uhd, videoColour, false, 200); break;
-            case 2: show.cut(deck, deckColours[0], false, 200); break;
-            case 3: show.cut(web, webColour, false, 200); break;
-            case 4: show.cut(sound, videoColour, false, 200); break;
+    if (wanted("deck")) {
+        Row deckCut{"deck on standby: 切到大屏 → page 1 on GUEST", {}, button.picture, "≤ floor + 5 ms"};
+        Row pageTurn{"live deck: 下一页/上一页 → the page on GUEST", {}, button.picture, "-"};
+        for (int i = 0; i < cuts; ++i) {
+            show.cut(photoA, photoColours[0]);
+            addCut(deckCut, show.cut(deck, deckColours[0]));
         }
+        for (int i = 0; i < cuts; ++i) {
+            QPushButton* turn = show.button(i % 2 ? "slidePrevious" : "slideNext");
+            if (!turn) break;
+            spin(300);
+            addCut(pageTurn, clickAndFollow(centreOf(turn), deckColours[i % 2 ? 0 : 1], false));
+        }
+        print(deckCut);
+        print(pageTurn);
     }
-    spin(1000);
-    const double after120 = residentMB();
 
-    std::printf("\n%-58s %9s %9s %7s  %-26s\n", "figure (medians, ms)", "floor", "now", "ratio", "goal");
-    rows.push_back(photo);
-    rows.push_back(deckCut);
-    rows.push_back(pageTurn);
-    rows.push_back(webCut);
-    rows.push_back(webPhoto);
-    rows.push_back(webVideo);
-    rows.push_back(silentPicture);
-    rows.push_back(silentMoving);
-    rows.push_back(soundPicture);
-    rows.push_back(soundMoving);
-    rows.push_back(firstPicture);
-    rows.push_back(firstMoving);
-    for (const Row& row : rows) print(row);
-    std::printf("%-58s %9s %9.0f %7s  %s\n", "RSS after 20 cuts of 24 MP photos and 4K video (MB)", "-", after20, "-",
-                "≤ 1024 MB");
-    std::printf("%-58s %9s %9.0f %7s  %s\n", "RSS growth over 100 further mixed cuts (MB)", "-", after120 - after20,
-                "-", "< 50 MB");
+    if (wanted("web")) {
+        Row webCut{"web: \"只投本页\" → page on GUEST (photo → web)", {}, button.picture, "≤ 20 ms, 0 flashes"};
+        Row webPhoto{"web page → photo: 切到大屏 → photo on GUEST", {}, button.picture, "0 flashes"};
+        Row webVideo{"web page → video: 切到大屏 → first picture", {}, silentFloor.picture, "0 flashes"};
+        const int pairs = std::max(cuts, 20);
+        for (int i = 0; i < pairs; ++i) {
+            addCut(webCut, show.cut(web, webColour));
+            addCut(webPhoto, show.cut(i % 2 ? photoA : photoB, photoColours[i % 2 ? 0 : 1]));
+        }
+        print(webCut);
+        print(webPhoto);
+        for (int i = 0; i < pairs; ++i) {
+            show.cut(web, webColour);
+            addCut(webVideo, show.cut(silent, videoColour));
+        }
+        print(webVideo);
+    }
+
+    if (wanted("video")) {
+        Row silentPicture{"silent video: 切到大屏 → first picture", {}, silentFloor.picture, "≤ floor + 5 ms"};
+        Row silentMoving{"silent video: 切到大屏 → first moving frame", {}, silentFloor.moving, "≤ floor"};
+        for (int i = 0; i < cuts; ++i) {
+            show.cut(photoA, photoColours[0]);
+            const Cut cut = show.cut(silent, videoColour, true, 2500);
+            addCut(silentPicture, cut);
+            addCut(silentMoving, cut, true);
+        }
+        print(silentPicture);
+        print(silentMoving);
+        Row soundPicture{"audible video, later cuts: 切到大屏 → first picture", {}, soundFloor.picture,
+                         "≤ floor + 5 ms"};
+        Row soundMoving{"audible video, later cuts: 切到大屏 → first moving", {}, soundFloor.moving, "-"};
+        for (int i = 0; i < cuts + 1; ++i) {
+            show.cut(photoA, photoColours[0]);
+            const Cut cut = show.cut(sound, videoColour, true, 2500);
+            if (i == 0) continue;  // the first audible cut of a process is the fresh rows' figure
+            addCut(soundPicture, cut);
+            addCut(soundMoving, cut, true);
+        }
+        print(soundPicture);
+        print(soundMoving);
+    }
+
+    if (wanted("memory")) {
+        // 20 cuts of 24 MP photos and 4K video, then 100 mixed cuts.
+        for (int i = 0; i < 20; ++i)
+            if (i % 2)
+                show.cut(uhd, videoColour, false, 300);
+            else
+                show.cut(show.clip(material.photos[(i / 2) % 4]), photoColours[(i / 2) % 4], false, 300);
+        spin(1000);
+        const double after20 = residentMB();
+        std::printf("%-58s %9s %9.0f %7s  %s\n", "RSS after 20 cuts of 24 MP photos and 4K video (MB)", "-",
+                    after20, "-", "≤ 1024 MB");
+        std::fflush(stdout);
+        for (int i = 0; i < 100; ++i) {
+            switch (i % 5) {
+                case 0:
+                    show.cut(show.clip(material.photos[(i / 5) % 4]), photoColours[(i / 5) % 4], false, 200);
+                    break;
+                case 1: show.cut(uhd, videoColour, false, 200); break;
+                case 2: show.cut(deck, deckColours[0], false, 200); break;
+                case 3: show.cut(web, webColour, false, 200); break;
+                case 4: show.cut(sound, videoColour, false, 200); break;
+            }
+        }
+        spin(1000);
+        std::printf("%-58s %9s %9.0f %7s  %s\n", "RSS growth over 100 further mixed cuts (MB)", "-",
+                    residentMB() - after20, "-", "< 50 MB");
+    }
     std::printf("load at end %.2f\n", loadAverage());
     return 0;
 }
