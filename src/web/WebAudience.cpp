@@ -5,20 +5,21 @@
 #include <QPainter>
 
 WebAudience::WebAudience(WebFeed& feed, Stopped stopped, QWidget* parent)
-    : QWidget(parent), feed_(feed), stopped_(stopped), shown_(feed.frame()) {
+    : QWidget(parent), feed_(feed), stopped_(stopped), last_(feed.frame()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&feed_, &WebFeed::frameChanged, this, &WebAudience::frameChanged);
 }
 
 void WebAudience::frameChanged() {
+    if (!feed_.frame().isNull()) last_ = feed_.frame();
     if (feed_.frame().isNull() && stopped_ == Stopped::keepsLastPicture) return;
-    shown_ = feed_.frame();
     update();
 }
 
 void WebAudience::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage& frame = shown_;
+    // The feed's own frame first: whoever repaints on its change may come before frameChanged().
+    const QImage& frame = !feed_.frame().isNull() || stopped_ == Stopped::black ? feed_.frame() : last_;
     if (frame.isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;

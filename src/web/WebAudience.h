@@ -24,5 +24,5 @@ class WebAudience final : public QWidget {
 
     WebFeed& feed_;
     Stopped stopped_;
-    QImage shown_;
+    QImage last_;  // the latest picture, shown after a stop when the mirror keeps it
 };

@@ -72,6 +72,7 @@ class FromClickTest final : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(near(centre(grabbedScreen(guestCentre)), QColor(200, 40, 40), 12), 15000);
 
             desk.chooseTarget(Target{.project = desk.project().id, .clip = page});
+            QTRY_VERIFY(button("takeCut"));
             QTest::mouseClick(button("takeCut"), Qt::LeftButton);  // the web check opens
             QTRY_VERIFY_WITH_TIMEOUT(button("webCheckConfirm"), 20000);
             QTest::mouseClick(button("webCheckConfirm"), Qt::LeftButton);
