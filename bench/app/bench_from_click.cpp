@@ -69,14 +69,17 @@ Result offThread(const std::function<Result()>& work) {
 // first by more than 8), then, for `moving`, until the picture changes again.
 Cut follow(XProbe& probe, std::int64_t start, std::optional<QColor> target, bool moving, int tolerance = 28) {
     Cut cut;
-    const QColor before = probe.sample().mean;
+    const XProbe::Sample first = probe.sample();
+    const QColor before = first.mean;
+    // From black (nothing shown yet) the way to the item is no flash.
+    const bool fromPicture = !first.black && !first.white;
     const std::int64_t limit = start + 15'000'000'000LL;
     QColor arrivedAs;
     std::int64_t arrival = 0;
     for (;;) {
         const XProbe::Sample s = probe.sample();
         if (s.ns > limit) break;
-        if (s.black || s.white) ++cut.flashes;
+        if (fromPicture && (s.black || s.white)) ++cut.flashes;
         if (!cut.arrived) {
             const bool there =
                 target ? colourDistance(s.mean, *target) <= tolerance : colourDistance(s.mean, before) > 8;

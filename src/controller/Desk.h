@@ -214,6 +214,9 @@ class Desk final : public QObject {
     QFuture<PreparedSlides> converted(const QUrl& deck);
     QFuture<MoviePtr> warmMovie(const QUrl& file);
     void warmPhoto(const Clip& clip);
+    // How the guest window will draw `clip` of that project, for decoding it at
+    // that size; none while no guest window is open.
+    std::optional<PhotoView> shownPhoto(const Clip& clip, const QUuid& projectID) const;
 
     // --- Standby and cut (DeskStandby.cpp) ------------------------------------
     // Another wedding is live and the selected project was not allowed to take over.

@@ -7,8 +7,11 @@
 #include "controller/Await.h"
 #include "controller/DeskRules.h"
 #include "controller/SoundRules.h"
+#include "media/PictureGeometry.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,7 +70,7 @@ void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
 
 void Desk::preparePhoto(const Take& take, bool album, bool pauseAlbum) {
     const bool albumShelf = take.clip.shelf() == Shelf::album;
-    await<PhotoPtr>(photos.image(take.clip.url, albumShelf), this, [=, this](Outcome<PhotoPtr> decoded) {
+    await<PhotoPtr>(photos.image(take.clip.url, albumShelf, shownPhoto(take.clip, take.project)), this, [=, this](Outcome<PhotoPtr> decoded) {
         if (!isCurrent(take)) return;
         const PhotoPtr photo = decoded.value ? *decoded.value : nullptr;
         const std::optional<QImage> picture = photo ? photo->display() : std::nullopt;
@@ -93,7 +96,7 @@ void Desk::prefetchNextAlbumPhoto(const Clip& committed) {
     if (!next) return;
     // Only the cache is filled; the result is dropped.
     prefetch = TaskHandle::start();
-    photos.image(album[*next].url, true);
+    photos.image(album[*next].url, true, shownPhoto(album[*next], owner->id));
 }
 
 void Desk::prepareVideo(const Take& take) {
@@ -159,7 +162,17 @@ QFuture<MoviePtr> Desk::warmMovie(const QUrl& file) {
 }
 
 void Desk::warmPhoto(const Clip& clip) {
-    photos.image(clip.url, clip.shelf() == Shelf::album);
+    photos.image(clip.url, clip.shelf() == Shelf::album, shownPhoto(clip, project().id));
+}
+
+std::optional<PhotoView> Desk::shownPhoto(const Clip& clip, const QUuid& projectID) const {
+    const std::optional<GuestScreen>& screen = activeScreen.get();
+    if (!screen) return std::nullopt;
+    const auto owner = std::find_if(library->projects.begin(), library->projects.end(),
+                                    [&](const Project& p) { return p.id == projectID; });
+    if (owner == library->projects.end()) return std::nullopt;
+    // The guest picture: the screen shrunk by the project's safe inset, as the guest window draws it.
+    return PhotoView{screen->frame.size() * ::screenScale(owner->safeInset), owner->fit(clip), clip.layout};
 }
 
 QFuture<PreparedSlides> Desk::converted(const QUrl& deck) {
