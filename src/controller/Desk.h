@@ -95,6 +95,13 @@ class Desk final : public QObject {
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
+    // The first picture of the movie on standby, grabbed while it waits for the cut.
+    struct StandbyPoster {
+        QUrl file;
+        double at = 0;
+        QImage picture;
+    };
+    std::optional<StandbyPoster> standbyPoster_;
     std::optional<SoundRoute> proving_;  // the route a check ahead of the cut is proving
     quint64 routeDoubts_ = 0;            // holds and output changes so far: a proof from before one is stale
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
@@ -213,6 +220,8 @@ class Desk final : public QObject {
     // --- Material ----------------------------------------------------------
     QFuture<PreparedSlides> converted(const QUrl& deck);
     QFuture<MoviePtr> warmMovie(const QUrl& file);
+    // The movie prepared and its first picture grabbed, for the standby of `clip`.
+    void warmPoster(const Clip& clip);
     void warmPhoto(const Clip& clip);
     // How the guest window will draw `clip` of that project, for decoding it at
     // that size; none while no guest window is open.
@@ -427,6 +436,8 @@ class Desk final : public QObject {
     void prepareSlides(const Take& take, std::optional<int> resumePage);
     void preparePhoto(const Take& take, bool album, bool pauseAlbum);
     void prepareVideo(const Take& take);
+    // Commits the movie with its first picture, then starts its sound or silent picture on the next turn.
+    void showVideo(const Take& take, const MoviePtr& prepared, const QImage& first);
     void prefetchNextAlbumPhoto(const Clip& committed);
     void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
     void warmUp(const Target& target);

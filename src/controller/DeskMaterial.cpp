@@ -108,20 +108,11 @@ void Desk::prepareVideo(const Take& take) {
         if (!isCurrent(take)) return;
         const MoviePtr prepared = *loaded.value;
         const double start = ::cuePoint(prepared->length, take.clip.start);
-        const SoundStart sound =
-            soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation);
-        // The spare pipeline loads the movie while the poster is grabbed, so the
-        // cut finds its first picture ready: the picture alone unless it sounds at
-        // once (a check, a hold and a silent clip all begin with the silent picture).
-        const bool soundsAtOnce =
-            sound == SoundStart::prepare &&
-            soundCheck(bool(route), testedRoute && route && *testedRoute == *route, needsSoundConfirmation) ==
-                SoundCheck::playNow;
-        if (soundsAtOnce)
-            player.preroll(MediaSource{prepared->full, true}, start);
-        else
-            player.preroll(MediaSource{prepared->picture, false}, start);
-
+        // The standby grabbed this very picture already: the cut shows it at once.
+        if (standbyPoster_ && standbyPoster_->file == take.clip.url && standbyPoster_->at == start) {
+            showVideo(take, prepared, standbyPoster_->picture);
+            return;
+        }
         using Frame = std::optional<QImage>;
         await<Frame>(prepared->frame(start), this, [=, this](Outcome<Frame> frame) {
             if (!frame.value || !*frame.value || (*frame.value)->isNull()) {
@@ -129,15 +120,29 @@ void Desk::prepareVideo(const Take& take) {
                 return;
             }
             if (!isCurrent(take)) return;
-            followAudioOutput();
-            commit(take);
-            poster = **frame.value;
-            movie = prepared;
-            videoTransform = prepared->transform;
-            duration = prepared->length;
-            savedPosition = start;
-            player.setVolume(float(take.clip.volume.value_or(1.0)));
-            // Decided again: following the output may have changed what the sound needs.
+            showVideo(take, prepared, **frame.value);
+        });
+    });
+}
+
+void Desk::showVideo(const Take& take, const MoviePtr& prepared, const QImage& first) {
+    followAudioOutput();
+    commit(take);
+    poster = first;
+    movie = prepared;
+    videoTransform = prepared->transform;
+    duration = prepared->length;
+    savedPosition = ::cuePoint(prepared->length, take.clip.start);
+    player.setVolume(float(take.clip.volume.value_or(1.0)));
+    startMonitor();
+    // The guests see the poster before the player is asked for anything: loading
+    // a pipeline can hold this thread (the process's first one with sound, a second).
+    const QUuid epoch = outputEpoch;
+    QMetaObject::invokeMethod(
+        this,
+        [this, take, prepared, epoch] {
+            if (outputEpoch != epoch || movie != prepared) return;
+            // Decided now: following the output may have changed what the sound needs.
             switch (soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation)) {
                 case SoundStart::silent:
                     invalidateOperation();
@@ -152,13 +157,26 @@ void Desk::prepareVideo(const Take& take) {
                     prepareSound();
                     break;
             }
-            startMonitor();
-        });
-    });
+        },
+        Qt::QueuedConnection);
 }
 
 QFuture<MoviePtr> Desk::warmMovie(const QUrl& file) {
     return movieStore.prepare(file);
+}
+
+void Desk::warmPoster(const Clip& clip) {
+    await<MoviePtr>(warmMovie(clip.url), this, [this, clip](Outcome<MoviePtr> loaded) {
+        if (!loaded.value || !*loaded.value) return;
+        const MoviePtr prepared = *loaded.value;
+        const double at = ::cuePoint(prepared->length, clip.start);
+        if (standbyPoster_ && standbyPoster_->file == clip.url && standbyPoster_->at == at) return;
+        using Frame = std::optional<QImage>;
+        await<Frame>(prepared->frame(at), this, [this, file = clip.url, at](Outcome<Frame> frame) {
+            if (frame.value && *frame.value && !(*frame.value)->isNull())
+                standbyPoster_ = StandbyPoster{file, at, **frame.value};
+        });
+    });
 }
 
 void Desk::warmPhoto(const Clip& clip) {
