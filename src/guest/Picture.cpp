@@ -19,7 +19,14 @@ Picture::Picture(Desk& desk, bool audience, QWidget* parent) : QWidget(parent), 
 
 void Picture::scheduleRefresh() {
     if (std::exchange(scheduled_, true)) return;
-    QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection);
+    if (audience_) {
+        QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection);
+        return;
+    }
+    // The console's copy follows one hop later, so a cut reaches the guests first.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
 }
 
 void Picture::refresh() {
