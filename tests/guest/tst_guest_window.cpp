@@ -296,7 +296,7 @@ class GuestWindowTest : public QObject {
 
         const Clip video = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("sound-green.mp4"))});
         QVERIFY(rig.cut(video));
-        QVERIFY(rig.desk->checkingSound.get());
+        QTRY_VERIFY(rig.desk->checkingSound.get());  // the check begins once the cut is painted
         // Waits for the video's picture on GUEST, the check still unanswered.
         QTRY_VERIFY(near(centreOf(grabbedScreen(guestArea)), QColor(0, 192, 0), 8));
         QVERIFY(rig.desk->checkingSound.get());
