@@ -4,6 +4,9 @@
 // stall of the event loop around the cut (the retirement of the outgoing
 // pipeline included); and the first cut of a fresh process, with and without
 // the start-up warm-up.
+// It starts its clock at the commit and stops it at the window's own paint
+// (its backing store), not at the click or the X server's pixels on GUEST:
+// bench_from_click measures those (README, "Benchmarks").
 #include "BenchFigures.h"
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"

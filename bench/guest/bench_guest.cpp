@@ -3,6 +3,9 @@
 // it, and whether any paint between two items (or after a video's end) is
 // black or belongs to neither item. Every paint of the guest picture is read
 // back from the window's backing store at the centre of GUEST.
+// It starts its clock at the commit and stops it at the window's own paint
+// (its backing store), not at the click or the X server's pixels on GUEST:
+// bench_from_click measures those (README, "Benchmarks").
 #include "BenchFigures.h"
 #include "controller/MovieMaker.h"
 #include "guest/GuestRig.h"

@@ -6,6 +6,9 @@
 // the guest and the monitor picture with a spinning half-page layer. Every
 // paint of the guest picture is read back from the window's backing store at
 // the centre of GUEST.
+// It starts its clock at the commit and stops it at the window's own paint
+// (its backing store), not at the click or the X server's pixels on GUEST:
+// bench_from_click measures those (README, "Benchmarks").
 #include "BenchFigures.h"
 #include "guest/GuestRig.h"
 #include "guest/PaintSpy.h"

@@ -7,6 +7,9 @@
 // - the snapshot mirror of an animated 1080p page that the console operates:
 //   pictures per second reaching the guests' area and how long the GUI thread
 //   is busy.
+// It starts its clock at the commit and stops it at the window's own paint
+// (its backing store), not at the click or the X server's pixels on GUEST:
+// bench_from_click measures those (README, "Benchmarks").
 #include "BenchFigures.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"

@@ -152,7 +152,7 @@ Sidebar::Sidebar(Console& console, QWidget* parent) : QWidget(parent), console_(
     preview_->setFixedSize(previewWidth, previewWidth * 9 / 16);
     auto* previewLayer = new QVBoxLayout(preview_);
     previewLayer->setContentsMargins(0, 0, 0, 0);
-    previewMirror_ = new WebAudience(desk_.webFeed, preview_);
+    previewMirror_ = new WebAudience(desk_.webFeed, WebAudience::Stopped::black, preview_);
     previewMirror_->setObjectName(QStringLiteral("guestPreviewMirror"));
     previewMirror_->setAttribute(Qt::WA_TransparentForMouseEvents);
     previewPage_ = new WebSurface(preview_);

@@ -98,6 +98,15 @@ class Desk final : public QObject {
     ClockTask screenSearch_;  // the pause between two checks for the guest screen
     std::optional<QUuid> pending_;
     ClockTask checkTimer_;            // the timer of `playbackCheck`
+    // The first picture of the movie on standby, grabbed while it waits for the cut.
+    struct StandbyPoster {
+        QUrl file;
+        double at = 0;
+        QImage picture;
+    };
+    std::optional<StandbyPoster> standbyPoster_;
+    std::optional<SoundRoute> proving_;  // the route a check ahead of the cut is proving
+    quint64 routeDoubts_ = 0;            // holds and output changes so far: a proof from before one is stale
     bool resumeWriteQueued_ = false;  // the resume point waits for the store's next write to disk
     std::optional<QString> unreadableLibrary_;  // told at start-up: the stored library did not decode
     // Why the home clip replaced a withdrawn page, told once the home clip is
@@ -216,7 +225,12 @@ class Desk final : public QObject {
     // --- Material ----------------------------------------------------------
     QFuture<PreparedSlides> converted(const QUrl& deck);
     QFuture<MoviePtr> warmMovie(const QUrl& file);
+    // The movie prepared and its first picture grabbed, for the standby of `clip`.
+    void warmPoster(const Clip& clip);
     void warmPhoto(const Clip& clip);
+    // How the guest window will draw `clip` of that project, for decoding it at
+    // that size; none while no guest window is open.
+    std::optional<PhotoView> shownPhoto(const Clip& clip, const QUuid& projectID) const;
 
     // --- Standby and cut (DeskStandby.cpp) ------------------------------------
     // Another wedding is live and the selected project was not allowed to take over.
@@ -372,6 +386,10 @@ class Desk final : public QObject {
     // The operator's two ways out of a hold: check the output again, or go on without sound.
     void retrySound();
     void continuePicture();
+    // Checks the output ahead of a cut (at start-up, when a video goes on
+    // standby), so that the cut finds the route tested. It only ever sets
+    // `testedRoute`: an output change still waits for the operator.
+    void proveOutput();
 
     // --- Screens ---------------------------------------------------------------
     // Reads the online displays into `projectorTargets`, and makes the guest
@@ -433,6 +451,8 @@ class Desk final : public QObject {
     void prepareSlides(const Take& take, std::optional<int> resumePage);
     void preparePhoto(const Take& take, bool album, bool pauseAlbum);
     void prepareVideo(const Take& take);
+    // Commits the movie with its first picture, then starts its sound or silent picture on the next turn.
+    void showVideo(const Take& take, const MoviePtr& prepared, const QImage& first);
     void prefetchNextAlbumPhoto(const Clip& committed);
     void begin(const QUuid& token, MediaPlayer::Item item, bool silent);
     void warmUp(const Target& target);

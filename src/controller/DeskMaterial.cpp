@@ -9,8 +9,11 @@
 #include "controller/Await.h"
 #include "controller/DeskRules.h"
 #include "controller/SoundRules.h"
+#include "media/PictureGeometry.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,7 +72,7 @@ void Desk::prepareSlides(const Take& take, std::optional<int> resumePage) {
 
 void Desk::preparePhoto(const Take& take, bool album, bool pauseAlbum) {
     const bool albumShelf = take.clip.shelf() == Shelf::album;
-    await<PhotoPtr>(photos.image(take.clip.url, albumShelf), this, [=, this](Outcome<PhotoPtr> decoded) {
+    await<PhotoPtr>(photos.image(take.clip.url, albumShelf, shownPhoto(take.clip, take.project)), this, [=, this](Outcome<PhotoPtr> decoded) {
         if (!isCurrent(take)) return;
         const PhotoPtr photo = decoded.value ? *decoded.value : nullptr;
         const std::optional<QImage> picture = photo ? photo->display() : std::nullopt;
@@ -95,7 +98,7 @@ void Desk::prefetchNextAlbumPhoto(const Clip& committed) {
     if (!next) return;
     // Only the cache is filled; the result is dropped.
     prefetch = TaskHandle::start();
-    photos.image(album[*next].url, true);
+    photos.image(album[*next].url, true, shownPhoto(album[*next], owner->id));
 }
 
 void Desk::prepareVideo(const Take& take) {
@@ -107,15 +110,11 @@ void Desk::prepareVideo(const Take& take) {
         if (!isCurrent(take)) return;
         const MoviePtr prepared = *loaded.value;
         const double start = ::cuePoint(prepared->length, take.clip.start);
-        const SoundStart sound =
-            soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation);
-        // The spare pipeline loads the movie while the poster is grabbed, so the
-        // cut finds its first picture ready: the picture alone unless it will sound.
-        if (sound == SoundStart::prepare)
-            player.preroll(MediaSource{prepared->full, true}, start);
-        else
-            player.preroll(MediaSource{prepared->picture, false}, start);
-
+        // The standby grabbed this very picture already: the cut shows it at once.
+        if (standbyPoster_ && standbyPoster_->file == take.clip.url && standbyPoster_->at == start) {
+            showVideo(take, prepared, standbyPoster_->picture);
+            return;
+        }
         using Frame = std::optional<QImage>;
         await<Frame>(prepared->frame(start), this, [=, this](Outcome<Frame> frame) {
             if (!frame.value || !*frame.value || (*frame.value)->isNull()) {
@@ -123,15 +122,29 @@ void Desk::prepareVideo(const Take& take) {
                 return;
             }
             if (!isCurrent(take)) return;
-            followAudioOutput();
-            commit(take);
-            poster = **frame.value;
-            movie = prepared;
-            videoTransform = prepared->transform;
-            duration = prepared->length;
-            savedPosition = start;
-            player.setVolume(float(take.clip.volume.value_or(1.0)));
-            // Decided again: following the output may have changed what the sound needs.
+            showVideo(take, prepared, **frame.value);
+        });
+    });
+}
+
+void Desk::showVideo(const Take& take, const MoviePtr& prepared, const QImage& first) {
+    followAudioOutput();
+    commit(take);
+    poster = first;
+    movie = prepared;
+    videoTransform = prepared->transform;
+    duration = prepared->length;
+    savedPosition = ::cuePoint(prepared->length, take.clip.start);
+    player.setVolume(float(take.clip.volume.value_or(1.0)));
+    startMonitor();
+    // The guests see the poster before the player is asked for anything: loading
+    // a pipeline can hold this thread (the process's first one with sound, a second).
+    const QUuid epoch = outputEpoch;
+    QMetaObject::invokeMethod(
+        this,
+        [this, take, prepared, epoch] {
+            if (outputEpoch != epoch || movie != prepared) return;
+            // Decided now: following the output may have changed what the sound needs.
             switch (soundStart(prepared->hasAudio, take.clip.muted.value_or(false), needsSoundConfirmation)) {
                 case SoundStart::silent:
                     invalidateOperation();
@@ -146,17 +159,40 @@ void Desk::prepareVideo(const Take& take) {
                     prepareSound();
                     break;
             }
-            startMonitor();
-        });
-    });
+        },
+        Qt::QueuedConnection);
 }
 
 QFuture<MoviePtr> Desk::warmMovie(const QUrl& file) {
     return movieStore.prepare(file);
 }
 
+void Desk::warmPoster(const Clip& clip) {
+    await<MoviePtr>(warmMovie(clip.url), this, [this, clip](Outcome<MoviePtr> loaded) {
+        if (!loaded.value || !*loaded.value) return;
+        const MoviePtr prepared = *loaded.value;
+        const double at = ::cuePoint(prepared->length, clip.start);
+        if (standbyPoster_ && standbyPoster_->file == clip.url && standbyPoster_->at == at) return;
+        using Frame = std::optional<QImage>;
+        await<Frame>(prepared->frame(at), this, [this, file = clip.url, at](Outcome<Frame> frame) {
+            if (frame.value && *frame.value && !(*frame.value)->isNull())
+                standbyPoster_ = StandbyPoster{file, at, **frame.value};
+        });
+    });
+}
+
 void Desk::warmPhoto(const Clip& clip) {
-    photos.image(clip.url, clip.shelf() == Shelf::album);
+    photos.image(clip.url, clip.shelf() == Shelf::album, shownPhoto(clip, project().id));
+}
+
+std::optional<PhotoView> Desk::shownPhoto(const Clip& clip, const QUuid& projectID) const {
+    const std::optional<GuestScreen>& screen = activeScreen.get();
+    if (!screen) return std::nullopt;
+    const auto owner = std::find_if(library->projects.begin(), library->projects.end(),
+                                    [&](const Project& p) { return p.id == projectID; });
+    if (owner == library->projects.end()) return std::nullopt;
+    // The guest picture: the screen shrunk by the project's safe inset, as the guest window draws it.
+    return PhotoView{screen->frame.size() * ::screenScale(owner->safeInset), owner->fit(clip), clip.layout};
 }
 
 void Desk::keepLibraryDecks() {

@@ -40,6 +40,7 @@ void Desk::holdMovie(const QString& text) {
     soundHold = text;
     needsSoundConfirmation = true;
     testedRoute = std::nullopt;
+    ++routeDoubts_;
     if (!player.currentItem()) install(movie->picture, false, true);
 }
 
@@ -101,6 +102,7 @@ void Desk::followAudioOutput() {
     }
     route = next;
     testedRoute = std::nullopt;
+    ++routeDoubts_;
     outputName = next ? next->name : SoundText::noDevice;
     if (movie && movie->hasAudio) {
         if (clip && clip->muted.value_or(false)) return;
@@ -129,6 +131,8 @@ void Desk::prepareSound() {
     }
     checkingSound = true;
     paused = true;
+    // The guests see the first picture meanwhile: silent, paused at the position.
+    install(movie->picture, false, true);
     const SoundRoute probed = *route;
     playbackCheck = TaskHandle::start();
     const TaskHandle watchdog = playbackCheck;
@@ -149,6 +153,17 @@ void Desk::prepareSound() {
         } else {
             holdMovie(SoundText::wontStart);
         }
+    });
+}
+
+void Desk::proveOutput() {
+    if (!route || (testedRoute && *testedRoute == *route) || (proving_ && *proving_ == *route)) return;
+    const SoundRoute probed = *route;
+    const quint64 doubts = routeDoubts_;
+    proving_ = probed;
+    await<bool>(sound_->ready(probed.device), this, [this, probed, doubts](Outcome<bool> checked) {
+        if (proving_ == probed) proving_ = std::nullopt;
+        if (checked.value.value_or(false) && doubts == routeDoubts_ && route == probed) testedRoute = probed;
     });
 }
 

@@ -63,7 +63,8 @@ void Desk::warmUp(const Target& target) {
             webPages.page(target.clip);
             break;
         case Warmup::movie:
-            warmMovie(target.clip.url);
+            warmPoster(target.clip);
+            proveOutput();
             break;
         case Warmup::photo:
             warmPhoto(target.clip);

@@ -1,6 +1,7 @@
 #include "guest/Picture.h"
 
 #include "controller/Desk.h"
+#include "controller/WebPages.h"
 #include "guest/PictureViews.h"
 #include "guest/PositionedImage.h"
 #include "guest/VideoSurface.h"
@@ -12,12 +13,20 @@
 Picture::Picture(Desk& desk, bool audience, QWidget* parent) : QWidget(parent), desk_(desk), audience_(audience) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&desk_, &Desk::changed, this, &Picture::scheduleRefresh);
+    if (audience_) connect(&desk_.webFeed, &WebFeed::frameChanged, this, &Picture::mirrorArrived);
     refresh();
 }
 
 void Picture::scheduleRefresh() {
     if (std::exchange(scheduled_, true)) return;
-    QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection);
+    if (audience_) {
+        QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection);
+        return;
+    }
+    // The console's copy follows one hop later, so a cut reaches the guests first.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, &Picture::refresh, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
 }
 
 void Picture::refresh() {
@@ -43,8 +52,17 @@ void Picture::refresh() {
 
     const bool replaced = next != shown_ || (!child_ && next.content != PictureContent::black);
     if (replaced) {
-        delete child_;
+        dropLeaving();
+        const bool waitsForMirror = audience_ && child_ && next.content == PictureContent::web &&
+                                    next.web == WebContent::mirror && desk_.webFeed.frame().isNull();
+        if (waitsForMirror) {
+            leaving_ = child_;
+            leavingSlides_ = std::move(slides_);
+        } else {
+            delete child_;
+        }
         child_ = nullptr;
+        slides_ = nullptr;
         still_ = nullptr;
         video_ = nullptr;
         raffle_ = nullptr;
@@ -59,7 +77,8 @@ void Picture::refresh() {
                 child_ = makeWebPicture(desk_, next.web, *live, this);
                 break;
             case PictureContent::slides:
-                child_ = new InteractivePicture(*desk_.interaction.get(), live->layout, !audience_, this);
+                slides_ = desk_.interaction.get();
+                child_ = new InteractivePicture(*slides_, live->layout, !audience_, this);
                 break;
             case PictureContent::still:
                 child_ = still_ = new PositionedImage(this);
@@ -72,6 +91,7 @@ void Picture::refresh() {
             child_->setGeometry(rect());
             child_->show();
         }
+        if (leaving_) leaving_->raise();
     }
     // The raffle screen is built once and follows every later show.
     if (raffle_ && !replaced) raffle_->setShow(*desk_.raffleShow.get());
@@ -90,8 +110,20 @@ void Picture::refresh() {
     if (replaced || stillChanged) repaint();
 }
 
+void Picture::mirrorArrived() {
+    if (!leaving_ || desk_.webFeed.frame().isNull()) return;
+    dropLeaving();
+    repaint();
+}
+
+void Picture::dropLeaving() {
+    delete std::exchange(leaving_, nullptr);
+    leavingSlides_ = nullptr;
+}
+
 void Picture::resizeEvent(QResizeEvent*) {
     if (child_) child_->setGeometry(rect());
+    if (leaving_) leaving_->setGeometry(rect());
 }
 
 void Picture::paintEvent(QPaintEvent*) {

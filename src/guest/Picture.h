@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class Desk;
 class PositionedImage;
 class RaffleScreen;
+class SlidePlayback;
 class VideoSurface;
 
 // What the guests see, decided in one place from the controller's published
@@ -17,6 +20,9 @@ class VideoSurface;
 // The controller announces every field it writes; the picture follows once per
 // turn of the event loop, after the take has written all of them, so no
 // half-written state is ever drawn. A change of content is painted at once.
+// On the guest screen a confirmed web page whose mirror has no picture yet
+// leaves the previous item standing over it until the first picture comes,
+// so the guests never see black between the two.
 class Picture final : public QWidget {
     Q_OBJECT
   public:
@@ -40,6 +46,9 @@ class Picture final : public QWidget {
 
     void scheduleRefresh();
     void refresh();
+    // The mirror brought a picture: the item that stood over it goes.
+    void mirrorArrived();
+    void dropLeaving();
 
     Desk& desk_;
     bool audience_;
@@ -49,4 +58,7 @@ class Picture final : public QWidget {
     PositionedImage* still_ = nullptr;  // child_ when a still is shown
     VideoSurface* video_ = nullptr;     // child_ when the video is shown
     RaffleScreen* raffle_ = nullptr;    // child_ when the raffle screen is shown
+    std::shared_ptr<SlidePlayback> slides_;  // what child_ draws when slides are shown
+    QWidget* leaving_ = nullptr;              // the previous item, over a mirror that waits for its picture
+    std::shared_ptr<SlidePlayback> leavingSlides_;
 };

@@ -29,7 +29,7 @@ QWidget* makeWebPicture(Desk& desk, WebContent content, const Clip& clip, QWidge
     auto* picture = new WebPicture(clip.layout, parent);
     picture->setGeometry(parent->rect());
     if (content == WebContent::mirror) {
-        picture->setContent(new WebAudience(desk.webFeed));
+        picture->setContent(new WebAudience(desk.webFeed, WebAudience::Stopped::keepsLastPicture));
         return picture;
     }
     const bool interactive = content == WebContent::operable;

@@ -2,6 +2,7 @@
 
 #include "media/ImageCompleteness.h"
 #include "media/MediaRevision.h"
+#include "media/PictureGeometry.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -20,7 +21,19 @@ struct Decoded {
     qint64 cost = 0;
 };
 
-std::optional<Decoded> decodePixels(const QString& path, bool album) {
+// The pixel size `source` (upright) is drawn at in `shown`; the source's own
+// when that is not smaller, or when the placement enlarges it so far that
+// only its visible part is scaled, at paint time.
+QSize shownSize(QSize source, const PhotoView& shown) {
+    const QSizeF view = shown.view;
+    const QRectF target = placed(framed(source, view, crops(shown.fit, source)), view, shown.layout);
+    if (target.width() * target.height() > 2 * view.width() * view.height()) return source;
+    const QSize pixels = target.size().toSize();
+    if (pixels.isEmpty() || pixels.width() >= source.width() || pixels.height() >= source.height()) return source;
+    return pixels;
+}
+
+std::optional<Decoded> decodePixels(const QString& path, bool album, const std::optional<PhotoView>& shown) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead()) return std::nullopt;
@@ -30,8 +43,16 @@ std::optional<Decoded> decodePixels(const QString& path, bool album) {
     if (!size.isValid() || size.isEmpty()) return std::nullopt;
     int limit = std::max(size.width(), size.height());
     if (album) limit = std::min(limit, PhotoStore::albumSizeLimit);
-    if (limit < std::max(size.width(), size.height()))
-        reader.setScaledSize(size.scaled(limit, limit, Qt::KeepAspectRatio));
+    QSize decoded = size;
+    if (limit < std::max(size.width(), size.height())) decoded = size.scaled(limit, limit, Qt::KeepAspectRatio);
+    if (shown) {
+        // The reader scales before it turns the picture upright.
+        const bool turns = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize upright = turns ? decoded.transposed() : decoded;
+        const QSize drawn = shownSize(upright, *shown);
+        decoded = turns ? drawn.transposed() : drawn;
+    }
+    if (decoded != size) reader.setScaledSize(decoded);
     QImage pixels = reader.read();
     if (pixels.isNull()) return std::nullopt;
     const qint64 cost = qint64(pixels.bytesPerLine()) * pixels.height();
@@ -64,24 +85,33 @@ PhotoStore::~PhotoStore() {
     executor_.waitForDone();
 }
 
-QFuture<PhotoPtr> PhotoStore::image(const QUrl& file, bool album) {
-    return QtConcurrent::run(&executor_, [this, file, album](QPromise<PhotoPtr>& promise) {
+QFuture<PhotoPtr> PhotoStore::image(const QUrl& file, bool album, std::optional<PhotoView> shown) {
+    return QtConcurrent::run(&executor_, [this, file, album, shown](QPromise<PhotoPtr>& promise) {
         if (promise.isCanceled()) return;
-        promise.addResult(load(file, album));
+        promise.addResult(load(file, album, shown));
     });
 }
 
-PhotoPtr PhotoStore::load(const QUrl& file, bool album) {
+PhotoPtr PhotoStore::load(const QUrl& file, bool album, const std::optional<PhotoView>& shown) {
     const std::optional<QString> revision = mediaRevision(file);
     if (!revision) return nullptr;
-    const QString key = *revision + (album ? QStringLiteral("|album") : QStringLiteral("|still"));
+    QString key = *revision + (album ? QStringLiteral("|album") : QStringLiteral("|still"));
+    if (shown)
+        key += QStringLiteral("|%1x%2|%3|%4,%5,%6,%7")
+                   .arg(shown->view.width())
+                   .arg(shown->view.height())
+                   .arg(int(shown->fit))
+                   .arg(shown->layout.x)
+                   .arg(shown->layout.y)
+                   .arg(shown->layout.width)
+                   .arg(shown->layout.height);
     if (PhotoPtr cached = images_.find(key)) return cached;
 
     const QString path = file.toLocalFile();
     if (isSpecialFile(path)) return nullptr;
     // Neither decoded nor kept as bytes: a cut-off file shows grey where its data ends.
     if (!photoDataComplete(path)) return nullptr;
-    std::optional<Decoded> decoded = decodePixels(path, album);
+    std::optional<Decoded> decoded = decodePixels(path, album, shown);
     if (!decoded) decoded = readOriginal(path);
     if (!decoded) return nullptr;
     // A photo larger than the whole cache is handed out but not kept.

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "library/PhotoFit.h"
+#include "library/Placement.h"
 #include "media/MediaCache.h"
 #include "media/PreparedPhoto.h"
 
 #include <QFuture>
 #include <QThreadPool>
+#include <QSizeF>
 #include <QUrl>
+
+#include <optional>
+
+// Where a photo will be shown: the guest picture's size, the fit and the
+// placement it is drawn with there.
+struct PhotoView {
+    QSizeF view;
+    PhotoFit fit = PhotoFit::fit;
+    Placement layout{};
+};
 
 // Decodes photos ahead of the cut and keeps the latest ones. Calls run one at
 // a time on the store's own thread, so decodes happen strictly one after
@@ -24,10 +37,12 @@ class PhotoStore {
     // `album` is true exactly for clips of the album shelf: an album photo is
     // capped in size and an animated file gives its first image; a still keeps
     // its full size and an animated file keeps its bytes. Each is its own entry.
-    QFuture<PhotoPtr> image(const QUrl& file, bool album);
+    // With `shown`, a photo is decoded at the size it is drawn there (never
+    // larger than the file's), so the cut paints it without scaling.
+    QFuture<PhotoPtr> image(const QUrl& file, bool album, std::optional<PhotoView> shown = std::nullopt);
 
   private:
-    PhotoPtr load(const QUrl& file, bool album);
+    PhotoPtr load(const QUrl& file, bool album, const std::optional<PhotoView>& shown);
 
     QThreadPool executor_;
     MediaCache<PreparedPhoto> images_{costLimit, countLimit};

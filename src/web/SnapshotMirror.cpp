@@ -25,7 +25,7 @@ void SnapshotMirror::stop() {
 }
 
 void SnapshotMirror::schedule() {
-    next_ = clock_.after(pause, this, [this] {
+    next_ = clock_.after(frame().isNull() ? firstPicturePause : pause, this, [this] {
         if (!page_) return;
         snapshot();
         schedule();

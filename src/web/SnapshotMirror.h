@@ -16,6 +16,9 @@ class SnapshotMirror final : public WebFeed {
     explicit SnapshotMirror(Clock& clock);
 
     static constexpr double pause = 0.033;
+    // Until the first picture: the page may just be moving to the console's
+    // monitor, which shows it again within a turn or two.
+    static constexpr double firstPicturePause = 0.004;
 
     void start(QObject* view, int pixelWidth) override;
     void stop() override;

@@ -118,6 +118,66 @@ class DeskSoundTest : public QObject {
         QVERIFY(!desk.liveID.get());
         QCOMPARE(desk.finishedCue.get(), std::optional(black.id));
     }
+
+    // A check ahead of the cut (a video on standby) proves the route for the
+    // cut; it never stands in for the operator's confirmation of a changed
+    // output, and a proof that an output change overtook counts for nothing.
+    void aProofAheadOfTheCut_data() {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<bool>("routeTested");
+        const int checking = int(SoundState::checking), held = int(SoundState::held),
+                  sounding = int(SoundState::sounding);
+        QTest::newRow("the standby proves, the cut sounds at once")
+            << "standby ok take" << sounding << QString() << 1 << true;
+        QTest::newRow("a cut during the proof checks by itself")
+            << "standby take ok" << sounding << QString() << 2 << true;
+        QTest::newRow("after a change the cut still waits for the operator")
+            << "switch standby ok take" << held << SoundText::unconfirmed << 1 << false;
+        QTest::newRow("a change during the proof drops it") << "standby switch ok" << -1 << QString() << 1 << false;
+        QTest::newRow("a failed proof leaves the check to the cut")
+            << "standby fail take" << checking << QString() << 2 << false;
+    }
+    void aProofAheadOfTheCut() {
+        QFETCH(QString, events);
+        DeskRig rig;
+        Desk& desk = *rig.desk;
+        rig.sound->probeAnswer.reset();  // every check is answered by the row
+        const Clip clip = rig.add(Clip{.url = sound_});
+        for (const QString& event : events.split(' ')) {
+            if (event == "standby") {
+                desk.queue(Target{.project = rig.projectID(), .clip = clip});
+                QTRY_COMPARE(rig.sound->probes, 1);  // the warm-up runs on a later turn
+            } else if (event == "take") {
+                desk.take(Target{.project = rig.projectID(), .clip = clip});
+                QTRY_VERIFY_WITH_TIMEOUT(desk.liveID.get() == clip.id && desk.movie, 10000);
+            } else if (event == "ok" || event == "fail") {
+                rig.sound->answerProbe(event == "ok");
+            } else if (event == "switch") {
+                rig.sound->route = SoundRoute{QAudioDevice(), "hdmi_out", std::nullopt, "HdmiOut"};
+                desk.followAudioOutput();
+            }
+            QCoreApplication::processEvents();
+        }
+        QFETCH(int, state);
+        if (state >= 0) {
+            QCOMPARE(int(soundState(bool(desk.movie), true, desk.soundHold->has_value(), desk.checkingSound,
+                                    desk.pictureOnly)),
+                     state);
+        }
+        QTEST(desk.soundHold->value_or(QString()), "hold");
+        QTEST(rig.sound->probes, "probes");
+        QFETCH(bool, routeTested);
+        QCOMPARE(desk.testedRoute.has_value() && desk.testedRoute == desk.route, routeTested);
+        if (state == int(SoundState::sounding)) QVERIFY(rig.livePlaying() && rig.livePipeline().withSound);
+        // Whatever the sound waits for, the first picture stands installed, silent and paused.
+        if (state == int(SoundState::checking) || state == int(SoundState::held)) {
+            QVERIFY(desk.player.currentItem() && desk.paused.get() && desk.player.isMuted());
+            QCOMPARE(desk.player.currentSource()->sound, false);
+        }
+    }
 };
 
 QTEST_MAIN(DeskSoundTest)

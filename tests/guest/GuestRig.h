@@ -26,17 +26,20 @@ struct GuestRig {
     MemoryPreferences defaults;
     QTemporaryDir dir;
     std::unique_ptr<Desk> desk;
+    FakeSoundOutputs* sound = nullptr;  // the controller's, for tests that answer its device checks
 
     // `before` prepares what the controller finds stored when it starts.
     explicit GuestRig(const std::function<void(GuestRig&)>& before = {}, const QString& soffice = {}) {
         if (before) before(*this);
+        auto outputs = std::make_unique<FakeSoundOutputs>();
+        sound = outputs.get();
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
             .motion = motion,
             .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
                                                     std::make_unique<QtMediaPipeline>(), clock),
-            .sound = std::make_unique<FakeSoundOutputs>(),
+            .sound = std::move(outputs),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),
             .slides = slideDecks(soffice),

@@ -52,6 +52,7 @@ class GuestWindowTest : public QObject {
         QVERIFY(makeMovie(media_.filePath("blue.mp4"), "blue", 4, false, "640x360"));
         QVERIFY(makeMovie(media_.filePath("green.mp4"), "0x00C000", 1, false, "640x360"));
         QVERIFY(makeMovie(media_.filePath("magenta.mp4"), "0xC000C0", 2, false, "640x360"));
+        QVERIFY(makeMovie(media_.filePath("sound-green.mp4"), "0x00C000", 4, true, "640x360"));
         QVERIFY(makeBars(media_.path(), "bars.mp4"));
         QVERIFY(media_files::halvesMovie(media_.filePath("halves.mp4"), 640, 360, 3));
         for (const int degrees : {90, 180, 270})
@@ -305,6 +306,41 @@ class GuestWindowTest : public QObject {
         QVERIFY(!painted.isEmpty());
         for (const QColor& colour : painted)
             QVERIFY2(near(colour, green, 8) || near(colour, magenta, 8), qPrintable(colour.name()));
+    }
+
+    // The guests see an audible video's first picture at its cut while its
+    // sound check still runs; the check's answer then plays it with sound or
+    // holds it on that picture.
+    void theFirstPictureComesWhileTheSoundIsChecked_data() {
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("the check passes") << true;
+        QTest::newRow("the check fails") << false;
+    }
+    void theFirstPictureComesWhileTheSoundIsChecked() {
+        QFETCH(bool, passes);
+        GuestRig rig;
+        rig.sound->probeAnswer.reset();  // the device check waits for the test
+        QVERIFY(rig.project());
+        QVERIFY(rig.cut(rig.add(Clip{.url = rig.photo("red.png", Qt::red), .section = Shelf::image})));
+        QTRY_VERIFY(near(centreOf(screenshot(guestArea)), Qt::red, 8));
+
+        const Clip video = rig.add(Clip{.url = QUrl::fromLocalFile(media_.filePath("sound-green.mp4"))});
+        QVERIFY(rig.cut(video));
+        QTRY_VERIFY(rig.desk->checkingSound.get());  // the check begins once the cut is painted
+        // Waits for the video's picture on GUEST, the check still unanswered.
+        QTRY_VERIFY(near(centreOf(grabbedScreen(guestArea)), QColor(0, 192, 0), 8));
+        QVERIFY(rig.desk->checkingSound.get());
+        QVERIFY(rig.desk->player.isMuted() && rig.desk->player.rate() == 0);
+
+        rig.sound->answerProbe(passes);
+        if (passes) {
+            QTRY_VERIFY(rig.desk->player.rate() > 0);  // waits for the full movie to play
+            QVERIFY(!rig.desk->player.isMuted() && rig.desk->player.currentSource()->sound);
+        } else {
+            QTRY_COMPARE(rig.desk->soundHold.get(), std::optional(SoundText::wontStart));
+            QVERIFY(rig.desk->player.rate() == 0);
+        }
+        QVERIFY(near(centreOf(grabbedScreen(guestArea)), QColor(0, 192, 0), 8));
     }
 };
 

@@ -15,6 +15,8 @@
 
 using namespace media_files;
 
+Q_DECLARE_METATYPE(Placement)
+
 class PhotoStoreTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
@@ -107,6 +109,45 @@ class PhotoStoreTest : public QObject {
         QCOMPARE(photo->pixels->size(), QSize(20, 40));
         QVERIFY(isRed(photo->pixels->pixel(10, 5)));
         QVERIFY(isBlue(photo->pixels->pixel(10, 35)));
+    }
+
+    // Shown on the guest screen, a photo is decoded at the size it is drawn
+    // there, turned upright first; never above its own, nor when the
+    // placement enlarges it so far that the paint scales the visible part.
+    void decodedAtTheSizeItIsShown_data() {
+        QTest::addColumn<QSize>("file");
+        QTest::addColumn<quint16>("orientation");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<Placement>("layout");
+        QTest::addColumn<QSize>("decoded");
+        const Placement whole;
+        QTest::newRow("fitted") << QSize(600, 400) << quint16(1) << int(PhotoFit::fit) << whole << QSize(240, 160);
+        QTest::newRow("filling") << QSize(600, 400) << quint16(1) << int(PhotoFit::fill) << whole << QSize(320, 213);
+        QTest::newRow("half wide") << QSize(600, 400) << quint16(1) << int(PhotoFit::fit)
+                                   << Placement{.width = 50} << QSize(120, 160);
+        QTest::newRow("turned upright") << QSize(600, 400) << quint16(6) << int(PhotoFit::fit) << whole
+                                        << QSize(107, 160);
+        QTest::newRow("smaller than shown") << QSize(200, 100) << quint16(1) << int(PhotoFit::fit) << whole
+                                            << QSize(200, 100);
+        QTest::newRow("enlarged far") << QSize(600, 400) << quint16(1) << int(PhotoFit::fit)
+                                      << Placement{.width = 300, .height = 300} << QSize(600, 400);
+    }
+    void decodedAtTheSizeItIsShown() {
+        QFETCH(QSize, file);
+        QFETCH(quint16, orientation);
+        QFETCH(int, fit);
+        QFETCH(Placement, layout);
+        const QString name = path(QStringLiteral("shown-%1.jpg").arg(QTest::currentDataTag()));
+        QVERIFY(jpegWithOrientation(name, halvesImage(file.width(), file.height()), orientation));
+        PhotoStore store;
+        const PhotoView view{QSizeF(320, 160), PhotoFit(fit), layout};
+        const PhotoPtr photo = take(store.image(url(name), false, view));
+        QVERIFY(photo && photo->pixels);
+        QTEST(photo->pixels->size(), "decoded");
+        // Another view is another entry; without one the photo keeps its size.
+        QVERIFY(take(store.image(url(name), false, view)) == photo);
+        const QSize upright = orientation == 6 ? file.transposed() : file;
+        QCOMPARE(take(store.image(url(name), false))->pixels->size(), upright);
     }
 
     void anAnimatedStillKeepsItsBytesButAnAlbumPhotoTakesItsFirstImage() {
