@@ -1,7 +1,7 @@
 #include "console/ConsoleWindow.h"
 #include "controller/Desk.h"
 #include "controller/PlayerWarmUp.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SlideDecks.h"
 #include "controller/SystemSoundOutputs.h"
 #include "guest/ProjectionWindow.h"
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     Desk desk(DeskPlatform{
         .defaults = preferences,
         .clock = clock,
-        .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                std::make_unique<QtMediaPipeline>(), clock),
+        .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                std::make_unique<GstMediaPipeline>(), clock),
         .sound = std::make_unique<SystemSoundOutputs>(clock),
         .webPages = std::move(webPages),
         .webFeed = std::make_unique<SnapshotMirror>(clock),

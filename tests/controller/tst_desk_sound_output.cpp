@@ -1,7 +1,7 @@
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
 #include "controller/MovieMaker.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SystemSoundOutputs.h"
 #include "platform/Dialogs.h"
 #include "platform/FakeDisplays.h"
@@ -57,8 +57,8 @@ class DeskSoundOutputTest : public QObject {
         Desk desk(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
+            .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                    std::make_unique<GstMediaPipeline>(), clock),
             .sound = std::make_unique<SystemSoundOutputs>(clock),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),

@@ -2,7 +2,7 @@
 
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/ProjectionWindow.h"
 #include "platform/Preferences.h"
@@ -32,8 +32,8 @@ struct GuestRig {
         desk = std::make_unique<Desk>(DeskPlatform{
             .defaults = defaults,
             .clock = clock,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
+            .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                    std::make_unique<GstMediaPipeline>(), clock),
             .sound = std::make_unique<FakeSoundOutputs>(),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),

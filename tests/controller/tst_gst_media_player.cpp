@@ -1,7 +1,7 @@
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"
 #include "controller/PlayerWarmUp.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ bool near(QColor a, QColor b) {
 }  // namespace
 
 // The real player on GStreamer in the headless session.
-class QtMediaPlayerTest : public QObject {
+class GstMediaPlayerTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
@@ -31,7 +31,7 @@ class QtMediaPlayerTest : public QObject {
     // clip then shows its own first picture inside the cut.
     void playsToTheEndAndReportsThatItemOnly() {
         SystemClock clock;
-        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        MediaPlayer player(std::make_unique<GstMediaPipeline>(), std::make_unique<GstMediaPipeline>(), clock);
         QSignalSpy ends(&player, &MediaPlayer::itemEnded);
         QSignalSpy failures(&player, &MediaPlayer::itemFailed);
 
@@ -64,7 +64,7 @@ class QtMediaPlayerTest : public QObject {
     // the limit runs on a clock that never moves here.
     void seekCompletesByPosition() {
         ManualClock clock;
-        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        MediaPlayer player(std::make_unique<GstMediaPipeline>(), std::make_unique<GstMediaPipeline>(), clock);
         const MediaSource blue{QUrl::fromLocalFile(dir_.filePath("blue.mp4")), false};
         player.preroll(blue, 1.5);
         QTRY_VERIFY_WITH_TIMEOUT(player.isPrerolled(blue), 10000);
@@ -86,7 +86,7 @@ class QtMediaPlayerTest : public QObject {
     // installed after it shows its own picture.
     void warmsUpWithoutShowingAnything() {
         SystemClock clock;
-        MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+        MediaPlayer player(std::make_unique<GstMediaPipeline>(), std::make_unique<GstMediaPipeline>(), clock);
         QVERIFY(!warmUpClip().isEmpty());
         QCOMPARE(warmUpClip(), warmUpClip());  // written once per process
         warmUp(player);
@@ -106,5 +106,5 @@ class QtMediaPlayerTest : public QObject {
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(QtMediaPlayerTest)
-#include "tst_qt_media_player.moc"
+QTEST_MAIN(GstMediaPlayerTest)
+#include "tst_gst_media_player.moc"
