@@ -311,12 +311,17 @@ void build(const std::shared_ptr<Shared>& shared, const GstMediaPipeline::Reques
     made.build->prerolling = false;
     shared->current = made.pipeline;
     shared->currentGeneration = request.generation;
+    bool superseded;
     {
         std::lock_guard lock(shared->mutex);
-        if (shared->generation != request.generation) {
-            shared->reap();
-            return;
-        }
+        superseded = shared->generation != request.generation;
+    }
+    if (superseded) {
+        shared->reap();
+        return;
+    }
+    {
+        std::lock_guard lock(shared->mutex);
         shared->published = request.generation;
         shared->pipeline = ref(made.pipeline);
         shared->videoSink = ref(made.videoSink);
