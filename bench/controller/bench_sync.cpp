@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     waitFor([] { return false; }, 500);  // the recording runs
     player.install(source);
     player.setMuted(false);
+    const Steady::time_point playedAt = Steady::now();
     player.play();
     waitFor([&] { return flashes.size() >= 1; }, 5000);
     phase = "playing";
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
     waitFor([] { return false; }, 400);  // the last beep reaches the monitor
 
     const std::vector<Steady::time_point> beeps = recording.onsets();
+    for (const Steady::time_point beep : beeps)
+        std::printf("beep heard %8.1f ms after play\n", msSince(playedAt, beep));
     double worst = 0;
     for (const Flash& flash : flashes) {
         double nearest = NAN;
@@ -179,7 +182,8 @@ int main(int argc, char** argv) {
             if (std::isnan(nearest) || std::abs(offset) < std::abs(nearest)) nearest = offset;
         }
         worst = std::max(worst, std::abs(nearest));
-        std::printf("%-13s beep %+6.1f ms from its flash\n", flash.phase, nearest);
+        std::printf("%-13s flash %8.1f ms after play, nearest beep %+7.1f ms from it\n", flash.phase,
+                    msSince(playedAt, flash.at), nearest);
     }
     std::printf("%zu flashes, %zu beeps heard on %s; largest offset %.1f ms (goal: within ±20 ms)\n", flashes.size(),
                 beeps.size(), qPrintable(sink), worst);
