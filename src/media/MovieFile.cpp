@@ -171,6 +171,36 @@ std::optional<QImage> MovieFile::frameAt(double requested, QSize maxSize) {
     return toImage(maxSize);
 }
 
+bool MovieFile::readsPicture(double limit) {
+    if (!handles_->decoder) return false;
+    AVFormatContext* format = handles_->format.get();
+    const AVStream* stream = format->streams[handles_->videoIndex];
+    // A decoder of its own on one thread: frame threads would first take a
+    // packet each before any frame came out, several times the cost of one frame.
+    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(handles_->decoder->codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) return false;
+    decoder->thread_count = 1;
+    if (avcodec_open2(decoder.get(), handles_->decoder->codec, nullptr) < 0) return false;
+    av_seek_frame(format, handles_->videoIndex, stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time,
+                  AVSEEK_FLAG_BACKWARD);
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::optional<double> first;
+    while (av_read_frame(format, packet.get()) >= 0) {
+        const bool ours = packet->stream_index == handles_->videoIndex;
+        const double at = packet->dts != AV_NOPTS_VALUE ? seconds(packet->dts, stream->time_base) : 0;
+        if (ours) avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (!ours) continue;
+        if (avcodec_receive_frame(decoder.get(), frame.get()) == 0) return true;
+        if (!first) first = at;
+        // A damaged stream is given up on without reading a long file to its end.
+        if (at - *first > limit) return false;
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    return avcodec_receive_frame(decoder.get(), frame.get()) == 0;
+}
+
 std::optional<QImage> MovieFile::toImage(QSize maxSize) const {
     const AVFrame* frame = handles_->frame.get();
     if (frame->width <= 0 || frame->height <= 0) return std::nullopt;

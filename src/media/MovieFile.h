@@ -30,6 +30,11 @@ class MovieFile {
     // file the last frame stands in. None when nothing can be decoded.
     std::optional<QImage> frameAt(double seconds, QSize maxSize);
 
+    // Whether the video stream yields a picture at all: its first frame is
+    // decoded from the start, reading at most `seconds` of the stream.
+    bool readsPicture(double seconds = pictureSearchSeconds);
+    static constexpr double pictureSearchSeconds = 10;
+
   private:
     struct Handles;
     explicit MovieFile(std::unique_ptr<Handles> handles);

@@ -42,6 +42,9 @@ MoviePtr MovieStore::load(const QUrl& file, QPromise<MoviePtr>& promise) {
     if (!movie || !facts.hasVideo || !std::isfinite(facts.length) || facts.length <= 0)
         throw ShowError(QStringLiteral("视频无法播放，请检查文件或编码。"));
     if (promise.isCanceled()) return nullptr;
+    // A held video and one played without sound show the picture alone: one
+    // whose picture cannot be decoded is refused here, before the cut, not on air.
+    if (!movie->readsPicture()) throw ShowError(QStringLiteral("无法读取视频画面。"));
 
     auto prepared = std::make_shared<const PreparedMovie>(file, file, facts.hasAudio, facts.length,
                                                           orientationTransform(facts.rotation, facts.codedSize));

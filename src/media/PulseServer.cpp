@@ -11,15 +11,6 @@ class PulseConnection {
   public:
     ~PulseConnection() { disconnect(); }
 
-    std::optional<QByteArray> defaultSink() {
-        Query query;
-        if (!ask(query, [&](pa_context* context) {
-                return pa_context_get_server_info(context, &PulseConnection::serverInfo, &query);
-            }))
-            return std::nullopt;
-        return query.sink;
-    }
-
     std::optional<bool> hasSink(const QByteArray& name) {
         Query query;
         if (!ask(query, [&](pa_context* context) {
@@ -54,11 +45,6 @@ class PulseConnection {
         return answered;
     }
 
-    static void serverInfo(pa_context*, const pa_server_info* info, void* userdata) {
-        auto* query = static_cast<Query*>(userdata);
-        if (info && info->default_sink_name) query->sink = QByteArray(info->default_sink_name);
-        pa_threaded_mainloop_signal(query->loop, 0);
-    }
     // Called once per matching sink, then once more with end-of-list (or an error).
     static void sinkInfo(pa_context*, const pa_sink_info* info, int, void* userdata) {
         auto* query = static_cast<Query*>(userdata);
@@ -113,10 +99,6 @@ PulseConnection& connection() {
 }
 
 }  // namespace
-
-std::optional<QByteArray> pulseDefaultSink() {
-    return connection().defaultSink();
-}
 
 std::optional<bool> pulseHasSink(const QByteArray& name) {
     return connection().hasSink(name);

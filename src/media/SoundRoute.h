@@ -6,12 +6,12 @@
 #include <optional>
 
 // The system's current default sound output, as the controller compares and
-// routes it. Linux has no data sources (speakers against headphones on one
-// device), so `source` stays absent.
+// routes it: the sink and the port it plays through, so that unplugging
+// headphones from the same sound card is a change of route too.
 struct SoundRoute {
     QAudioDevice device;
-    QString uid;  // the device's persistent id, which the player routes its sound by
-    std::optional<quint32> source;
+    QString uid;                    // the device's persistent id, which the player routes its sound by
+    std::optional<QString> source;  // the active port's name; none for a device without ports
     QString name;
 
     bool operator==(const SoundRoute& other) const = default;
@@ -19,5 +19,5 @@ struct SoundRoute {
     // None when there is no default output device.
     static std::optional<SoundRoute> current();
     // None for a device without an id.
-    static std::optional<SoundRoute> describe(const QAudioDevice& device);
+    static std::optional<SoundRoute> describe(const QAudioDevice& device, std::optional<QString> source = {});
 };

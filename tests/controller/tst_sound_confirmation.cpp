@@ -51,7 +51,13 @@ class SoundConfirmationTest : public QObject {
             rig.sound->route =
                 name == "unplug" ? std::nullopt : std::optional(routeOf(toHdmi ? "hdmi_out" : "main_out"));
             rig.sound->listener();  // the system reports the change
-        } else if (name == "tick")
+        } else if (name == "port") {
+            // Another port of the same sink: headphones plugged in or pulled out.
+            rig.sound->route->source = event.section(':', 1);
+            rig.sound->listener();
+        } else if (name == "report")
+            rig.sound->listener();  // told, though nothing changed
+        else if (name == "tick")
             rig.clock.advance(value);
         else if (name == "move")
             live(rig)->reach(live(rig)->position() + value);
@@ -96,6 +102,14 @@ class SoundConfirmationTest : public QObject {
         QTest::newRow("next take after a change waits")
             << true << "take ok switch take" << held << SoundText::unconfirmed << 1 << false;
         QTest::newRow("retry after a change") << true << "take ok switch retry ok" << sounding << none << 2 << true;
+        QTest::newRow("headphones pulled out while sounding")
+            << true << "take ok move:1.2 port:analog-output-speaker" << held << SoundText::changed << 1 << false;
+        QTest::newRow("next take after the headphones waits")
+            << true << "take ok port:analog-output-speaker take" << held << SoundText::unconfirmed << 1 << false;
+        QTest::newRow("retry on the new port checks it")
+            << true << "take ok port:analog-output-headphones retry ok" << sounding << none << 2 << true;
+        QTest::newRow("a report without a change holds nothing")
+            << true << "take ok report" << sounding << none << 1 << true;
         QTest::newRow("change while picture only")
             << true << "take fail picture switch" << picture << none << 1 << true;
         QTest::newRow("then an audible take waits")

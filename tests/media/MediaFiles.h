@@ -18,6 +18,20 @@ inline bool ffmpeg(const QStringList& arguments) {
     return runTool("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments, 120000).succeeded;
 }
 
+// A copy of the movie at `source` whose video packets from `seconds` on are
+// garbled byte for byte (ffmpeg's bitstream noise filter), the sound kept whole.
+// The picture is encoded again with a key frame every 5 frames first, so that
+// a frame asked for 5 frames or more after `seconds` finds its key frame garbled too.
+inline bool damagedCopy(const QString& source, const QString& target, double seconds = 0) {
+    const QString keyed = target + ".keyed.mp4";
+    const bool made =
+        ffmpeg({"-i", source, "-c:v", "libx264", "-g", "5", "-pix_fmt", "yuv420p", "-c:a", "copy", keyed}) &&
+        ffmpeg({"-i", keyed, "-c", "copy", "-bsf:v",
+                QStringLiteral("noise=amount='if(gte(pts*tb,%1),1,0)'").arg(seconds), target});
+    QFile::remove(keyed);
+    return made;
+}
+
 // Converts to and tags BT.709 in limited range, as cameras and editors deliver HD.
 inline QStringList bt709(const QString& filters = QString()) {
     return {"-vf",

@@ -45,6 +45,8 @@ class MovieStoreTest : public QObject {
         QFile::copy(path("sound.mp4"), path("truncated.mp4"));
         QFile truncated(path("truncated.mp4"));
         QVERIFY(truncated.resize(truncated.size() / 2));
+        QVERIFY(damagedCopy(path("sound.mp4"), path("damaged.mp4")));
+        QVERIFY(ffmpeg({"-i", path("damaged.mp4"), "-map", "0:a", "-f", "null", "-"}));  // the sound is whole
         QFile junk(path("junk.mp4"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
@@ -84,6 +86,7 @@ class MovieStoreTest : public QObject {
         QTest::newRow("sound only") << "tone.m4a" << unplayable;
         QTest::newRow("truncated") << "truncated.mp4" << unplayable;
         QTest::newRow("no movie at all") << "junk.mp4" << unplayable;
+        QTest::newRow("picture damaged, sound intact") << "damaged.mp4" << QStringLiteral("无法读取视频画面。");
         QTest::newRow("missing") << "missing.mp4" << QStringLiteral("找不到视频文件。");
     }
     void refusesWhatCannotBePlayed() {

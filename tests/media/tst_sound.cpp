@@ -7,6 +7,8 @@
 #include <QMediaDevices>
 #include <QtTest>
 
+#include <csignal>
+
 // Runs against the session's PulseAudio server with its null sinks main_out
 // and hdmi_out; every test leaves main_out the default again.
 class SoundTest : public QObject {
@@ -25,22 +27,32 @@ class SoundTest : public QObject {
   private slots:
     void cleanup() { pactl({"set-default-sink", "main_out"}); }
 
-    void theRouteFollowsTheServersDefault() {
+    // The clock is never advanced: every change below can only come from the
+    // server's own events, told as they happen.
+    void theServersChangesAreHeardAsTheyHappen() {
         const auto route = SoundRoute::current();
         QVERIFY(route);
         QCOMPARE(route->uid, QStringLiteral("main_out"));
         QCOMPARE(route->name, QStringLiteral("MainOut"));
-        QVERIFY(!route->source);
+        QVERIFY(!route->source);  // a null sink has no ports
         QCOMPARE(SoundRoute::current(), route);
 
         ManualClock clock;
-        int changes = 0;
-        DefaultAudioOutput output(clock, [&] { ++changes; });
+        QStringList heard;  // the route read at each call
+        DefaultAudioOutput output(clock, [&] {
+            const auto now = SoundRoute::current();
+            heard << (now ? now->uid : QString());
+        });
         pactl({"set-default-sink", "hdmi_out"});
-        QTRY_VERIFY((clock.advance(DefaultAudioOutput::pollSeconds), changes == 1));
-        QCOMPARE(SoundRoute::current()->uid, QStringLiteral("hdmi_out"));
-        clock.advance(DefaultAudioOutput::pollSeconds * 3);
-        QCOMPARE(changes, 1);
+        // Waits for the change to be told.
+        QTRY_COMPARE(heard, QStringList{"hdmi_out"});
+
+        // A change of the sink that leaves its route as it was is no change;
+        // the server tells its events in order, so the next default comes after it.
+        pactl({"set-sink-volume", "hdmi_out", "50%"});
+        pactl({"set-default-sink", "main_out"});
+        QTRY_COMPARE(heard.size(), 2);
+        QCOMPARE(heard, (QStringList{"hdmi_out", "main_out"}));
     }
 
     void aVanishingDefaultSinkIsAChange() {
@@ -49,14 +61,92 @@ class SoundTest : public QObject {
         QVERIFY(!module.isEmpty());
         QTRY_VERIFY(!output("spare_out").isNull());
         pactl({"set-default-sink", "spare_out"});
-        ManualClock clock;
+        QTRY_VERIFY(SoundRoute::current() && SoundRoute::current()->uid == "spare_out");
+        ManualClock clock;  // never advanced
         int changes = 0;
         DefaultAudioOutput follower(clock, [&] { ++changes; });
-        QCOMPARE(SoundRoute::current()->uid, QStringLiteral("spare_out"));
         pactl({"unload-module", module});
-        QTRY_VERIFY((clock.advance(DefaultAudioOutput::pollSeconds), changes >= 1));
+        // Waits for the server's word that the sink is gone.
+        QTRY_VERIFY(changes >= 1);
         const auto route = SoundRoute::current();
         QVERIFY(!route || route->uid != QStringLiteral("spare_out"));
+    }
+
+    // A sink made the default as soon as it appears can reach us before Qt
+    // lists it: it becomes the route once Qt does.
+    void aNewSinkMadeDefaultAtOnceBecomesTheRoute() {
+        ManualClock clock;
+        std::optional<SoundRoute> told;
+        DefaultAudioOutput follower(clock, [&] { told = SoundRoute::current(); });
+        const QString module = pactl(
+            {"load-module", "module-null-sink", "sink_name=fresh_out", "sink_properties=device.description=Fresh"});
+        QVERIFY(!module.isEmpty());
+        pactl({"set-default-sink", "fresh_out"});
+        // Waits, stepping through the short retries, until the route is told.
+        QTRY_VERIFY((clock.advance(DefaultAudioOutput::listingRetrySeconds), told && told->uid == "fresh_out"));
+        QCOMPARE(told->name, QStringLiteral("Fresh"));
+        pactl({"set-default-sink", "main_out"});
+        pactl({"unload-module", module});
+    }
+
+    // Runs itself again beside a sound server of its own, which it stops and
+    // starts again: the output goes, and comes back once the server does.
+    void aServerThatComesBackIsHeardAgain() {
+        if (qEnvironmentVariableIsSet("ORVANE_OWN_SOUND_SERVER")) {
+            const auto startServer = [] {
+                return runTool("pulseaudio", {"-D", "-n", "--system=false", "--exit-idle-time=-1",
+                                              "--load=module-native-protocol-unix",
+                                              "--load=module-null-sink sink_name=own_out "
+                                              "sink_properties=device.description=Own"})
+                    .succeeded;
+            };
+            // Stops the server this process started, by the pid it wrote, and
+            // nothing else; the process that was stopped, none without one.
+            const auto stopServer = [] {
+                QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid");
+                if (!pidFile.open(QIODevice::ReadOnly)) return QString();
+                const QString process = "/proc/" + QString::fromLatin1(pidFile.readAll().trimmed());
+                QFile command(process + "/comm");
+                if (!command.open(QIODevice::ReadOnly) || command.readAll().trimmed() != "pulseaudio") return QString();
+                return ::kill(process.section('/', -1).toInt(), SIGTERM) == 0 ? process : QString();
+            };
+            const auto stopAtTheEnd = qScopeGuard([&] { stopServer(); });
+            const auto routeIs = [](const QString& uid) {
+                const auto route = SoundRoute::current();
+                return uid.isEmpty() ? !route : route && route->uid == uid;
+            };
+            QVERIFY(startServer());
+            QTRY_VERIFY(routeIs("own_out"));
+            ManualClock clock;
+            int changes = 0;
+            DefaultAudioOutput follower(clock, [&] { ++changes; });
+            const QString stopped = stopServer();
+            QVERIFY(!stopped.isEmpty());
+            // Waits for the server's going to be told, and for it to be gone before the next starts.
+            QTRY_VERIFY(changes >= 1 && routeIs({}));
+            QTRY_VERIFY(!QFileInfo::exists(stopped));
+            QVERIFY(startServer());
+            // Waits for the watch to find the server again and Qt to list its sink,
+            // stepping through the short retries.
+            const int before = changes;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (clock.advance(DefaultAudioOutput::listingRetrySeconds), changes > before && routeIs("own_out")),
+                20000);
+            return;
+        }
+        QTemporaryDir own;
+        QVERIFY(QDir(own.path()).mkdir("runtime"));
+        QFile::setPermissions(own.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVANE_OWN_SOUND_SERVER", "1");
+        environment.insert("XDG_RUNTIME_DIR", own.filePath("runtime"));
+        environment.insert("HOME", own.path());
+        environment.remove("PULSE_SERVER");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"aServerThatComesBackIsHeardAgain"});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
     }
 
     void aRunningSinkIsReadyWithoutTheDeadline() {

@@ -127,7 +127,10 @@ class CutReviewTest : public QObject {
         QTest::newRow("text named .mp4") << "text"
                                          << "视频无法播放，请检查文件或编码。" << 0;
         QTest::newRow("zeroed samples") << "zeroed"
-                                        << "画面抽查未通过。" << 0;
+                                        << "无法读取视频画面。" << 0;
+        // The opening frame is shown; the middle one cannot be decoded.
+        QTest::newRow("damaged from 0.7 s") << "damaged"
+                                            << "画面抽查未通过。" << 1;
     }
     void failedReviewsSayWhy() {
         QFETCH(QString, material);
@@ -140,6 +143,10 @@ class CutReviewTest : public QObject {
         if (material == "text") candidate = text(dir, "fake.mp4");
         if (material == "growing" || material == "zeroed") candidate = rig.film("cut.mp4");
         if (material == "zeroed") QVERIFY(zeroSamples(candidate.toLocalFile()));
+        if (material == "damaged") {
+            candidate = QUrl::fromLocalFile(dir.filePath("damaged.mp4"));
+            QVERIFY(media_files::damagedCopy(rig.film("whole.mp4", 2).toLocalFile(), candidate.toLocalFile(), 0.7));
+        }
 
         rig.panel = std::make_unique<CutPanel>(*rig.desk, CutReview(rig.projectID(), rig.cut, candidate));
         rig.panel->show();

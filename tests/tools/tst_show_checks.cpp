@@ -160,7 +160,9 @@ class TstShowChecks : public QObject {
         QTest::newRow("muted and silent") << "muted silent"
                                           << "首帧正常 · 00:02 · 无声轨 · 停留画面" << 0 << "设置";
         QTest::newRow("zeroed samples") << "zeroed"
-                                        << "无法解码首帧" << 2 << "设置";
+                                        << "无法读取视频画面。" << 2 << "设置";
+        QTest::newRow("damaged where it starts") << "damaged"
+                                                 << "无法解码首帧" << 2 << "设置";
         QTest::newRow("picture") << "picture"
                                  << "婚纱照" << 0 << "设置";
         QTest::newRow("garbage jpg") << "garbage"
@@ -192,6 +194,11 @@ class TstShowChecks : public QObject {
             QVERIFY(makeMovie(rig.path("film.mp4"), QStringLiteral("red"), 2, tone));
             if (kind == "zeroed") zeroSamples(rig.path("film.mp4"));
             clip = Clip{.url = QUrl::fromLocalFile(rig.path("film.mp4"))};
+            if (kind == "damaged") {
+                // Its opening reads, so it prepares; from 0.7 s on nothing decodes.
+                QVERIFY(media_files::damagedCopy(rig.path("film.mp4"), rig.path("damaged.mp4"), 0.7));
+                clip = Clip{.url = QUrl::fromLocalFile(rig.path("damaged.mp4")), .start = 1.2};
+            }
             if (kind.startsWith("muted")) clip.muted = true;
             if (kind == "muted") clip.end = EndMode::advance;
         }
