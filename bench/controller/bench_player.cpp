@@ -11,7 +11,7 @@
 #include "controller/MediaPlayer.h"
 #include "controller/MovieMaker.h"
 #include "controller/PlayerWarmUp.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,7 +31,7 @@ struct Figures {
 
 Figures run(bool sound, const QString& a, const QString& b, int runs) {
     SystemClock clock;
-    MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+    MediaPlayer player(std::make_unique<GstMediaPipeline>(), std::make_unique<GstMediaPipeline>(), clock);
     const MediaSource sources[2] = {{QUrl::fromLocalFile(a), sound}, {QUrl::fromLocalFile(b), sound}};
     player.install(sources[0]);
     player.play();
@@ -92,7 +92,7 @@ Figures run(bool sound, const QString& a, const QString& b, int runs) {
 // frame in ms.
 int firstCut(bool warm, const QString& clip) {
     SystemClock clock;
-    MediaPlayer player(std::make_unique<QtMediaPipeline>(), std::make_unique<QtMediaPipeline>(), clock);
+    MediaPlayer player(std::make_unique<GstMediaPipeline>(), std::make_unique<GstMediaPipeline>(), clock);
     if (warm) {
         warmUp(player);
         waitFor([&] { return player.isPrerolled(MediaSource{warmUpClip(), false}); }, 5000);

@@ -13,7 +13,7 @@
 #include "BenchFigures.h"
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/PaintSpy.h"
 #include "guest/Picture.h"

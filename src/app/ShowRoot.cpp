@@ -3,7 +3,7 @@
 #include "console/ConsoleWindow.h"
 #include "controller/Desk.h"
 #include "controller/PlayerWarmUp.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SlideDecks.h"
 #include "controller/SystemSoundOutputs.h"
 #include "guest/ProjectionWindow.h"
@@ -59,8 +59,8 @@ ShowRoot::ShowRoot() {
         .defaults = preferences_,
         .clock = clock_,
         .motion = motion_,
-        .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                std::make_unique<QtMediaPipeline>(), clock_),
+        .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                std::make_unique<GstMediaPipeline>(), clock_),
         .sound = std::make_unique<SystemSoundOutputs>(clock_),
         .webPages = std::move(webPages),
         .webFeed = std::make_unique<SnapshotMirror>(clock_),

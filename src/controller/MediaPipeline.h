@@ -7,7 +7,7 @@
 
 // One decoding pipeline of the guest player. The logical player keeps two of
 // them so that the next movie is loaded and paused on its first frame while
-// the other one plays. The real pipeline wraps a QMediaPlayer; tests use a
+// the other one plays. The real pipeline is GStreamer's, built by us; tests use a
 // recording fake.
 class MediaPipeline : public QObject {
     Q_OBJECT

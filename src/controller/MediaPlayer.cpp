@@ -45,6 +45,8 @@ void MediaPlayer::load(Lane& lane, const MediaSource& source) {
     lane.failure.reset();
     ++lane.serial;
     lane.pipeline->setMuted(true);
+    // On the device the player routes to now: a later change of device costs a fresh pipeline.
+    lane.pipeline->setAudioDevice(audioDevice_);
     lane.pipeline->setSource(source.url, source.sound);
     // Pausing a loaded pipeline makes it decode and hold its first frame.
     lane.pipeline->pause();

@@ -1,36 +1,55 @@
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/MovieMaker.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/PulseSinks.h"
 #include "controller/SystemSoundOutputs.h"
 #include "platform/Dialogs.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
-#include "ToolRun.h"
 
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
-QString pactl(const QStringList& args) {
-    return QString::fromUtf8(runTool("pactl", args, 10000).output);
-}
+// Answers from the GUI thread, asked for from another thread: `frozen` is set
+// when one question waits longer than a freeze (seconds, never a frame's
+// time); after a minute without an answer the process ends, so that a GUI
+// thread stuck on a device fails the test instead of hanging it.
+class GuiHeartbeat {
+  public:
+    explicit GuiHeartbeat(QObject* onGuiThread) : target_(onGuiThread), thread_([this] { run(); }) {}
+    ~GuiHeartbeat() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool frozen() const { return frozen_; }
 
-// The names of the sinks that hold a playing stream right now.
-QStringList sinksInUse() {
-    QHash<QString, QString> names;  // index → name
-    for (const QString& line : pactl({"list", "short", "sinks"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split('\t');
-        if (fields.size() > 1) names.insert(fields[0], fields[1]);
+  private:
+    void run() {
+        while (!stop_) {
+            auto answered = std::make_shared<std::atomic<bool>>(false);
+            QMetaObject::invokeMethod(
+                target_, [answered] { *answered = true; }, Qt::QueuedConnection);
+            QElapsedTimer waited;
+            waited.start();
+            while (!*answered && !stop_) {
+                if (waited.elapsed() > 5000) frozen_ = true;
+                if (waited.elapsed() > 60000) qFatal("the GUI thread has not answered for a minute");
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
-    QStringList used;
-    for (const QString& line : pactl({"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split('\t');
-        if (fields.size() > 1) used << names.value(fields[1]);
-    }
-    return used;
-}
+    QObject* target_;
+    std::atomic<bool> stop_{false}, frozen_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -41,6 +60,43 @@ class DeskSoundOutputTest : public QObject {
 
     QTemporaryDir dir_;
     QUrl clip_;
+    SystemClock clock_;
+    std::unique_ptr<MemoryPreferences> defaults_;
+    std::unique_ptr<Desk> desk_;
+
+    // The controller over the real player, the real sound outputs and device check.
+    Desk& makeDesk() {
+        desk_.reset();
+        defaults_ = std::make_unique<MemoryPreferences>();
+        desk_ = std::make_unique<Desk>(DeskPlatform{
+            .defaults = *defaults_,
+            .clock = clock_,
+            .motion = fullMotion(),
+            .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                    std::make_unique<GstMediaPipeline>(), clock_),
+            .sound = std::make_unique<SystemSoundOutputs>(clock_),
+            .webPages = std::make_unique<FakeWebPages>(),
+            .webFeed = std::make_unique<FakeWebFeed>(),
+            .slides = std::make_unique<FakeSlideDecks>(clock_),
+            .displays = std::make_unique<FakeDisplays>(),
+            .dialogs = std::make_unique<ScriptedDialogs>(),
+            .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
+            .makeOutput = {},
+        });
+        return *desk_;
+    }
+
+    // Takes the clip and waits until it sounds on `sink`, the check passed.
+    void playSounding(Desk& desk, const QString& sink) {
+        Clip clip{.url = clip_};
+        desk.library.modify([&](LibraryState& s) { s.projects.front().clips << clip; });
+        desk.play(clip, desk.project().id);
+        QTRY_VERIFY2_WITH_TIMEOUT(desk.player.rate() == 1.0 && !desk.checkingSound && !desk.soundHold.get(),
+                                  qPrintable(desk.soundHold.get().value_or(desk.message.get().value_or("?"))), 10000);
+        QCOMPARE(desk.testedRoute->uid, sink);
+        QTRY_VERIFY_WITH_TIMEOUT(sinksInUse().contains(sink), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.position() > 0.5, 5000);
+    }
 
   private slots:
     void initTestCase() {
@@ -52,24 +108,7 @@ class DeskSoundOutputTest : public QObject {
 
     void playsOnlyAfterTheCheckAndHoldsWhenTheOutputChanges() {
         pactl({"set-default-sink", "main_out"});
-        SystemClock clock;
-        MemoryPreferences defaults;
-        ManualMotionSetting motion;
-        Desk desk(DeskPlatform{
-            .defaults = defaults,
-            .clock = clock,
-            .motion = motion,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
-            .sound = std::make_unique<SystemSoundOutputs>(clock),
-            .webPages = std::make_unique<FakeWebPages>(),
-            .webFeed = std::make_unique<FakeWebFeed>(),
-            .slides = std::make_unique<FakeSlideDecks>(clock),
-            .displays = std::make_unique<FakeDisplays>(),
-            .dialogs = std::make_unique<ScriptedDialogs>(),
-            .makeRemote = [](Desk&) { return std::make_unique<FakePhoneRemote>(); },
-            .makeOutput = {},
-        });
+        Desk& desk = makeDesk();
         QCOMPARE(desk.route->uid, QStringLiteral("main_out"));
 
         // The check can pass within one polling interval, so every announcement is watched.
@@ -112,6 +151,57 @@ class DeskSoundOutputTest : public QObject {
         QVERIFY(std::abs(desk.player.position() - held) < 0.2);
         pactl({"set-default-sink", "main_out"});
     }
+
+    // The output changes in mid-video, the video holds, and the operator
+    // restores the sound on the new output (on the way, in the second row,
+    // through picture alone): the GUI thread never waits for a device and the
+    // video plays on from where it was held, on the new output only.
+    void restoresTheSoundOnTheNewOutput_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("pictureFirst");
+        QTest::newRow("main_out to hdmi_out") << "main_out"
+                                              << "hdmi_out" << false;
+        QTest::newRow("hdmi_out to main_out, picture alone first") << "hdmi_out"
+                                                                   << "main_out" << true;
+    }
+    void restoresTheSoundOnTheNewOutput() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, pictureFirst);
+        pactl({"set-default-sink", from});
+        // Waits for Qt's own view of the devices to catch up with the server's.
+        QTRY_COMPARE_WITH_TIMEOUT(QMediaDevices::defaultAudioOutput().id(), from.toUtf8(), 10000);
+        Desk& desk = makeDesk();
+        QCOMPARE(desk.route->uid, from);
+        GuiHeartbeat heartbeat(&desk);
+        playSounding(desk, from);
+        if (QTest::currentTestFailed()) return;
+
+        pactl({"set-default-sink", to});
+        QTRY_COMPARE_WITH_TIMEOUT(desk.soundHold->value_or(QString()), QStringLiteral("声音输出已更改，视频已暂停。"),
+                                  5000);
+        const double held = desk.savedPosition;
+        if (pictureFirst) {
+            desk.continuePicture();
+            QTRY_VERIFY_WITH_TIMEOUT(desk.player.rate() == 1.0 && desk.pictureOnly, 5000);
+            QVERIFY(desk.player.isMuted());
+        }
+        desk.retrySound();
+        // Waits for the check of the new output to pass and the sound to play on it.
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.checkingSound && desk.player.rate() == 1.0, 10000);
+        QVERIFY(!desk.soundHold.get());
+        QVERIFY(!desk.player.isMuted());
+        QCOMPARE(desk.testedRoute->uid, to);
+        QCOMPARE(desk.player.audioDevice(), to.toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.position() > held + 0.5, 5000);
+        // Waits for the outgoing pipeline's retirement, which frees the old output.
+        QTRY_VERIFY_WITH_TIMEOUT(sinksInUse().contains(to) && !sinksInUse().contains(from), 5000);
+        QVERIFY(!heartbeat.frozen());
+        pactl({"set-default-sink", "main_out"});
+    }
+
+    void cleanup() { desk_.reset(); }
 };
 
 QTEST_MAIN(DeskSoundOutputTest)

@@ -2,7 +2,7 @@
 
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/ProjectionWindow.h"
 #include "platform/Preferences.h"
@@ -37,8 +37,8 @@ struct GuestRig {
             .defaults = defaults,
             .clock = clock,
             .motion = motion,
-            .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                    std::make_unique<QtMediaPipeline>(), clock),
+            .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                    std::make_unique<GstMediaPipeline>(), clock),
             .sound = std::move(outputs),
             .webPages = std::make_unique<FakeWebPages>(),
             .webFeed = std::make_unique<FakeWebFeed>(),

@@ -2,7 +2,7 @@
 
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "guest/Picture.h"
 #include "guest/ProjectionWindow.h"
 #include "platform/Clock.h"
@@ -30,8 +30,8 @@ inline std::unique_ptr<Desk> makeWebDesk(QWebEngineProfile& profile, Clock& cloc
         .defaults = defaults,
         .clock = clock,
         .motion = fullMotion(),
-        .player = std::make_unique<MediaPlayer>(std::make_unique<QtMediaPipeline>(),
-                                                std::make_unique<QtMediaPipeline>(), clock),
+        .player = std::make_unique<MediaPlayer>(std::make_unique<GstMediaPipeline>(),
+                                                std::make_unique<GstMediaPipeline>(), clock),
         .sound = std::make_unique<FakeSoundOutputs>(),
         .webPages = std::move(pages),
         .webFeed = std::make_unique<SnapshotMirror>(clock),

@@ -1,6 +1,6 @@
 #include "controller/Desk.h"
 #include "controller/DeskFakes.h"
-#include "controller/QtMediaPipeline.h"
+#include "controller/GstMediaPipeline.h"
 #include "controller/SelectedProject.h"
 #include "guest/Picture.h"
 #include "guest/ProjectionWindow.h"
