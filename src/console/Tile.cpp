@@ -281,8 +281,7 @@ void Tile::showPicture() {
     if (thumb_ && !thumb_->isNull()) {
         const qreal ratio = devicePixelRatioF();
         const QImage filled = smoothScaled(*thumb_, area * ratio, Qt::KeepAspectRatioByExpanding);
-        // Laid on the area's grey here: a picture with transparency made into a pixmap of the
-        // window's depth comes out dithered.
+        // Laid on the area's grey: the area is opaque, whatever the picture's transparency.
         QImage flat(area * ratio, QImage::Format_RGB32);
         flat.fill(pictureBackground);
         QPainter(&flat).drawImage(QPoint((flat.width() - filled.width()) / 2, (flat.height() - filled.height()) / 2),

@@ -473,7 +473,7 @@ class AssetGridTest : public QObject {
     }
 
     // The card's picture: a 1-bit palette picture in its colour, a picture with transparency
-    // laid smoothly on the card's grey, and a kind mark beside the title.
+    // laid evenly on the card's grey, and a kind mark beside the title.
     void cardPicturesAndKindMarks() {
         ConsoleRig rig;
         const QColor gold(0xe0, 0xc0, 0x00);

@@ -4,11 +4,11 @@
 #include "controller/MovieMaker.h"
 #include "controller/PulseSinks.h"
 #include "controller/SystemSoundOutputs.h"
+#include "media/SoundRoute.h"
 #include "platform/Dialogs.h"
 #include "platform/FakeDisplays.h"
 #include "platform/Preferences.h"
 
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,13 +86,28 @@ class DeskSoundOutputTest : public QObject {
         return *desk_;
     }
 
+    // Waits until the video sounds, confirming each hold as the operator would.
+    void soundsOnceConfirmed(Desk& desk) {
+        for (int confirmations = 0; confirmations < 3; ++confirmations) {
+            // Waits for the video to sound or to hold for a confirmation.
+            QTRY_VERIFY_WITH_TIMEOUT(!desk.checkingSound && (desk.player.rate() == 1.0 || desk.soundHold.get()), 10000);
+            if (!desk.soundHold.get()) break;
+            desk.retrySound();
+        }
+        QVERIFY2(desk.player.rate() == 1.0 && !desk.soundHold.get(),
+                 qPrintable(desk.soundHold.get().value_or(QStringLiteral("-"))));
+    }
+
     // Takes the clip and waits until it sounds on `sink`, the check passed.
+    // Qt's own device list catches up with the server late and may count as
+    // a new output once, which holds the video for confirmation: the operator
+    // then confirms, as the console asks.
     void playSounding(Desk& desk, const QString& sink) {
         Clip clip{.url = clip_};
         desk.library.modify([&](LibraryState& s) { s.projects.front().clips << clip; });
         desk.play(clip, desk.project().id);
-        QTRY_VERIFY2_WITH_TIMEOUT(desk.player.rate() == 1.0 && !desk.checkingSound && !desk.soundHold.get(),
-                                  qPrintable(desk.soundHold.get().value_or(desk.message.get().value_or("?"))), 10000);
+        soundsOnceConfirmed(desk);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(desk.testedRoute->uid, sink);
         QTRY_VERIFY_WITH_TIMEOUT(sinksInUse().contains(sink), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(desk.position() > 0.5, 5000);
@@ -170,8 +185,8 @@ class DeskSoundOutputTest : public QObject {
         QFETCH(QString, to);
         QFETCH(bool, pictureFirst);
         pactl({"set-default-sink", from});
-        // Waits for Qt's own view of the devices to catch up with the server's.
-        QTRY_COMPARE_WITH_TIMEOUT(QMediaDevices::defaultAudioOutput().id(), from.toUtf8(), 10000);
+        // Waits for the server's default to be an output Qt lists.
+        QTRY_COMPARE_WITH_TIMEOUT(SoundRoute::current().value_or(SoundRoute{}).uid, from, 10000);
         Desk& desk = makeDesk();
         QCOMPARE(desk.route->uid, from);
         GuiHeartbeat heartbeat(&desk);
@@ -188,8 +203,8 @@ class DeskSoundOutputTest : public QObject {
             QVERIFY(desk.player.isMuted());
         }
         desk.retrySound();
-        // Waits for the check of the new output to pass and the sound to play on it.
-        QTRY_VERIFY_WITH_TIMEOUT(!desk.checkingSound && desk.player.rate() == 1.0, 10000);
+        soundsOnceConfirmed(desk);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(!desk.soundHold.get());
         QVERIFY(!desk.player.isMuted());
         QCOMPARE(desk.testedRoute->uid, to);
