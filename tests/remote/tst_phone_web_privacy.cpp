@@ -94,7 +94,7 @@ class PhoneWebPrivacyTest : public QObject {
         QVERIFY(rig.pair());
         rig.goLive("/framed", framing(otherOrigin.url("/sign-in")));
         QCOMPARE(otherOrigin.hits("/sign-in"), 1);
-        QVERIFY(rig.tick(1000).isEmpty());
+        QVERIFY(rig.tick().isEmpty());
         QVERIFY(rig.settled());
         QVERIFY(rig.remote->privacyHold);
         QVERIFY(rig.ofType("picture").isEmpty());
