@@ -132,7 +132,10 @@ class DeskSoundOutputTest : public QObject {
         connect(&desk, &Desk::changed, this, [&] {
             if (!desk.checkingSound) return;
             checked = true;
-            soundedDuringCheck |= desk.player.currentItem() != 0 || desk.player.rate() != 0.0;
+            // Only the first picture stands meanwhile: silent, muted and paused.
+            const bool sounding = desk.player.currentItem() != 0 &&
+                                  (desk.player.currentSource()->sound || !desk.player.isMuted());
+            soundedDuringCheck |= sounding || desk.player.rate() != 0.0;
         });
 
         Clip clip{.url = clip_};
