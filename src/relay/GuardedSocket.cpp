@@ -93,6 +93,7 @@ void GuardedSocket::refuse(quint16 code) {
 }
 
 void GuardedSocket::innerGone() {
+    inbound_.clear();  // nobody reads a closed connection: its bytes must not look available for ever
     if (state() == QAbstractSocket::UnconnectedState) return;
     setSocketState(QAbstractSocket::UnconnectedState);
     emit stateChanged(QAbstractSocket::UnconnectedState);
